@@ -6,6 +6,8 @@
 #include "editor/editor_start.h"
 #include "mostrel/error_context.h"
 #include "mostrel/heap.h"
+#include "mostrel/resource_file.h"
+#include "resource_fixture.h"
 #include "test_files.h"
 
 namespace mostrel::editor::testing {
@@ -104,6 +106,37 @@ TEST_F(MemoryTest, AnEmergencySaveWithoutMemoryLeavesThePictureWhole) {
     ASSERT_EQ(PictureRead(picture, in), 0);
     EXPECT_EQ(picture.items.count, 3);
     ::unsetenv("XDG_STATE_HOME");
+}
+
+// A table too large for the memory left gives its step's own code: the file
+// is cut after a count of 65,535 rows in each table in turn.
+TEST(EditorResources, MemoryRunningOutGivesTheStepsCode) {
+    const auto dir = mostrel::testing::ScratchDir("editor_rsr_memory");
+    std::string error;
+    constexpr std::array<std::uint8_t, 8> kMaterial = {1, 2, 3, 4, 5, 6, 7, 8};
+    const auto good = ResourceFileBytes(mostrel::testing::Compile("flag F 1\n*.X Y s \"abc\" 4\n"),
+                                        kMaterial, error);
+    ASSERT_FALSE(good.empty()) << error;
+    // Flags, pattern index, pattern items, entries, value pool, key names:
+    // where each count stands and the bytes of one row.
+    const std::size_t row_sizes[] = {11, 2, 2, 8, 1, 13};
+    const int codes[] = {11, 6, 9, 14, 16, 2};
+    std::size_t at = 45 + 8;
+    const std::string path = (dir / "large.rsr").string();
+    for (std::size_t step = 0; step < 6; ++step) {
+        std::vector<std::uint8_t> bytes(good.begin(), good.begin() + long(at));
+        bytes.insert(bytes.end(), {0xFF, 0xFF});
+        mostrel::testing::WriteBytes(path, bytes);
+        HeapSetBudget(HeapLiveBytes() + 16384);
+        ::testing::internal::CaptureStdout();
+        const int status = EditorLoadResources(path.c_str());
+        HeapSetBudget(0);
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+                  "Resource error(" + std::to_string(codes[step]) + "). Sorry\n")
+            << step;
+        EXPECT_EQ(status, 255) << step;
+        at += 2 + (good[at] | good[at + 1] << 8) * row_sizes[step];
+    }
 }
 
 } // namespace

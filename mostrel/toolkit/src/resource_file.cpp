@@ -4,10 +4,11 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
-#include <memory>
-#include <type_traits>
 #include <fcntl.h>
+#include <memory>
+#include <new>
 #include <sys/stat.h>
+#include <type_traits>
 #include <unistd.h>
 
 #include "host_file.h"
@@ -22,15 +23,21 @@ namespace {
 // Steps of the loader, as reported in "Resource error(%d)".
 enum LoadStep {
     kNamesEmpty = 1,
+    kNamesNoMemory = 2,
     kNamesShort = 3,
     kNamesIndexShort = 4,
     kPatternIndexEmpty = 5,
+    kPatternIndexNoMemory = 6,
     kPatternIndexShort = 7,
     kPatternItemsEmpty = 8,
+    kPatternItemsNoMemory = 9,
     kPatternItemsShort = 10,
+    kFlagsNoMemory = 11,
     kFlagsShort = 12,
     kEntriesEmpty = 13,
+    kEntriesNoMemory = 14,
     kEntriesShort = 15,
+    kPoolNoMemory = 16,
     kPoolShort = 17,
     kTablesInconsistent = 18,
 };
@@ -154,7 +161,9 @@ void CheckTables(const ResourceTables& t) {
             Reader::Fail(kTablesInconsistent);
 }
 
-ResourceTables ReadTables(int fd, std::uint32_t& key, std::int64_t& pool_position) {
+// no_memory follows the steps: the code of the step whose memory runs out.
+ResourceTables ReadSteps(int fd, std::uint32_t& key, std::int64_t& pool_position, int& no_memory) {
+    no_memory = kFlagsNoMemory;
     Reader in(fd);
     std::array<std::uint8_t, 8> material;
     if (!in.Read(material.data(), material.size()))
@@ -172,6 +181,7 @@ ResourceTables ReadTables(int fd, std::uint32_t& key, std::int64_t& pool_positio
         t.flag_state[i + 1] = t.flags[i].set;
     }
 
+    no_memory = kPatternIndexNoMemory;
     std::uint16_t p = Count(in, kPatternIndexShort, kPatternIndexEmpty);
     const std::uint8_t* index = in.Block(std::size_t(p) * 2, key, kPatternIndexShort);
     t.pattern_index.resize(p);
@@ -180,6 +190,7 @@ ResourceTables ReadTables(int fd, std::uint32_t& key, std::int64_t& pool_positio
     // On a little-endian machine the stored rows are the tables' own layout.
     if constexpr (kStoredLayout) {
         std::memcpy(t.pattern_index.data(), index, std::size_t(p) * 2);
+        no_memory = kPatternItemsNoMemory;
         q = Count(in, kPatternItemsShort, kPatternItemsEmpty);
         items = in.Block(std::size_t(q) * 2, key, kPatternItemsShort);
         t.pattern_items.resize(q);
@@ -187,6 +198,7 @@ ResourceTables ReadTables(int fd, std::uint32_t& key, std::int64_t& pool_positio
     } else {
         for (std::size_t i = 0; i < p; ++i)
             t.pattern_index[i] = Word(&index[2 * i]);
+        no_memory = kPatternItemsNoMemory;
         q = Count(in, kPatternItemsShort, kPatternItemsEmpty);
         items = in.Block(std::size_t(q) * 2, key, kPatternItemsShort);
         t.pattern_items.resize(q);
@@ -194,6 +206,7 @@ ResourceTables ReadTables(int fd, std::uint32_t& key, std::int64_t& pool_positio
             t.pattern_items[i] = std::int16_t(Word(&items[2 * i]));
     }
 
+    no_memory = kEntriesNoMemory;
     std::uint16_t e = Count(in, kEntriesShort, kEntriesEmpty);
     const std::uint8_t* entries = in.Block(std::size_t(e) * kEntrySize, key, kEntriesShort);
     t.entries.resize(e);
@@ -206,6 +219,7 @@ ResourceTables ReadTables(int fd, std::uint32_t& key, std::int64_t& pool_positio
         }
     }
 
+    no_memory = kPoolNoMemory;
     std::uint16_t v = Count(in, kPoolShort, 0);
     pool_position = ::lseek(fd, 0, SEEK_CUR);
     // Read straight into the pool, with the terminator after it.
@@ -215,6 +229,7 @@ ResourceTables ReadTables(int fd, std::uint32_t& key, std::int64_t& pool_positio
     ResourceDescramble(std::uint16_t(key), std::uint16_t(key >> 16), t.pool.data(), v);
     t.pool_size = v;
 
+    no_memory = kNamesNoMemory;
     std::uint16_t n = Count(in, kNamesShort, kNamesEmpty);
     const std::uint8_t* names = in.Block(std::size_t(n) * kNameRowSize, key, kNamesShort);
     t.names.resize(n);
@@ -232,6 +247,19 @@ ResourceTables ReadTables(int fd, std::uint32_t& key, std::int64_t& pool_positio
         t.hash_index[i] = Word(&tail[2 + 2 * i]);
     CheckTables(t);
     return t;
+}
+
+ResourceTables ReadTables(int fd, std::uint32_t& key, std::int64_t& pool_position) {
+    int no_memory = 0;
+    try {
+        return ReadSteps(fd, key, pool_position, no_memory);
+    } catch (const std::bad_alloc&) {
+        Reader::Fail(no_memory);
+    } catch (const ErrorRaised& e) {
+        if (e.code() != kErrorMemory)
+            throw;
+        Reader::Fail(no_memory);
+    }
 }
 
 struct FdCloser {
@@ -325,7 +353,8 @@ int SaveUserConfig(const char* resource_name, const char* path) {
         return 0;
     if (path == nullptr)
         return -1;
-    FileOutStream out(path, 512);
+    // Unbuffered, so that a failed write is seen at its own step.
+    FileOutStream out(path, 0);
     if (out.error() != 0)
         return -1;
     int result = 0;
@@ -385,7 +414,12 @@ int ResourceWriteBack(const char* resource_name) {
         return 0;
     if (resource_name == nullptr)
         return 255;
-    // Never a container member: the named file itself, rewritten whole.
+    // Never a container member: the named file itself, rewritten whole, and
+    // only when it may be written.
+    const int writable = hostfile::Open(resource_name, O_RDWR);
+    if (writable < 0)
+        return 255;
+    hostfile::Close(writable);
     FileInStream in(resource_name, 0);
     if (in.error() != 0)
         return 255;

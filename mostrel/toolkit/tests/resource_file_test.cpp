@@ -34,6 +34,11 @@ std::vector<std::uint8_t> FileBytes(const std::string& source) {
     return bytes;
 }
 
+std::size_t OpenFiles() {
+    return std::size_t(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                     std::filesystem::directory_iterator()));
+}
+
 TEST(ResourceScramble, WholeUnitsOnlyAndItsOwnInverse) {
     std::vector<std::uint8_t> block(9503);
     std::iota(block.begin(), block.end(), std::uint8_t(0));
@@ -154,11 +159,73 @@ TEST_F(ResourceFileTest, AFailedWriteKeepsTheOldConfiguration) {
 }
 
 TEST_F(ResourceFileTest, WriteBackPutsThePoolIntoTheFile) {
+    const auto before = testing::ReadBytes(rsr);
+    const auto position = std::size_t(ResourcePoolOriginGet().position);
+    const std::uint32_t key = ResourcePoolOriginGet().key;
     Title()[1] = 'W';
     EXPECT_EQ(ResourceWriteBack(rsr.c_str()), 1);
+    EXPECT_STREQ(Title(), "aWcdefgh"); // the pool in memory stays plain
+    // Only the pool's bytes changed, and they are stored scrambled.
+    auto expected = before;
+    std::vector<std::uint8_t> pool(Resources().pool.begin(),
+                                   Resources().pool.begin() + Resources().pool_size);
+    ResourceDescramble(std::uint16_t(key), std::uint16_t(key >> 16), pool.data(), pool.size());
+    std::copy(pool.begin(), pool.end(), expected.begin() + long(position));
+    EXPECT_EQ(testing::ReadBytes(rsr), expected);
     ASSERT_EQ(LoadResourceFile(rsr.c_str()), 1);
     EXPECT_STREQ(Title(), "aWcdefgh");
-    EXPECT_EQ(ResourceWriteBack((dir / "none.rsr").c_str()), 255);
+}
+
+// The codes of a write-back that cannot be done; the file stays as it was.
+TEST_F(ResourceFileTest, WriteBackFailures) {
+    const auto resource = testing::ReadBytes(rsr);
+    const auto position = std::size_t(ResourcePoolOriginGet().position);
+    const std::string copy = (dir / "copy.rsr").string();
+    std::filesystem::create_directory(dir / "folder.rsr");
+    const struct {
+        const char* what;
+        std::vector<std::uint8_t> file; // written to copy.rsr first
+        std::filesystem::perms perms;
+        rlim_t limit;
+        std::string name;
+        int expected;
+    } cases[] = {
+        {"no such file", {}, std::filesystem::perms::none, 0, "none.rsr", 255},
+        {"a folder", {}, std::filesystem::perms::none, 0, "folder.rsr", 255},
+        {"a file that ends before the pool",
+         {resource.begin(), resource.begin() + long(position) - 2},
+         std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+         0,
+         "copy.rsr",
+         254},
+        {"a full disk", resource,
+         std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, 100, "copy.rsr",
+         253},
+        {"a file that may only be read", resource, std::filesystem::perms::owner_read, 0,
+         "copy.rsr", 255},
+    };
+    Title()[1] = 'W';
+    for (const auto& c : cases) {
+        // Whoever may write anything can open a read-only file for writing.
+        if (c.perms == std::filesystem::perms::owner_read && ::geteuid() == 0)
+            continue;
+        if (!c.file.empty()) {
+            std::filesystem::remove(copy);
+            testing::WriteBytes(copy, c.file);
+            std::filesystem::permissions(copy, c.perms);
+        }
+        const std::string name = (dir / c.name).string();
+        int result = 0;
+        if (c.limit != 0)
+            testing::WithFileSizeLimit(c.limit, [&] { result = ResourceWriteBack(name.c_str()); });
+        else
+            result = ResourceWriteBack(name.c_str());
+        EXPECT_EQ(result, c.expected) << c.what;
+        if (!c.file.empty()) {
+            EXPECT_EQ(testing::ReadBytes(copy), c.file) << c.what;
+        }
+        EXPECT_STREQ(Title(), "aWcdefgh") << c.what;
+    }
 }
 
 TEST_F(ResourceFileTest, BadDataRaisesTwoAndKeepsTheLoadedTables) {
@@ -206,6 +273,11 @@ TEST(ResourceFromContainer, LoadsFromTheProgramsOwnContainer) {
     ASSERT_EQ(LoadResourceFile("mostrel.rsr"), 1);
     EXPECT_EQ(LoadUserConfig(urs.c_str()), 0);
     EXPECT_STREQ(RsrStr(&w, nullptr, "Title"), "Mbcdefgh");
+    // The write-back reaches files only, never the container's member.
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    EXPECT_EQ(ResourceWriteBack("mostrel.rsr"), 255);
+    std::filesystem::current_path(cwd);
     ContainerReset();
 }
 
@@ -218,6 +290,38 @@ TEST_F(ResourceFileTest, UserConfigurationCodes) {
         const ResourceStamp& stamp = ResourcePoolOriginGet().stamp;
         bytes.insert(bytes.end(), stamp.begin(), stamp.begin() + long(stamp_bytes));
         return bytes;
+    };
+    const auto position = std::size_t(ResourcePoolOriginGet().position);
+    const auto resource = testing::ReadBytes(rsr);
+    auto cut_resource = [&](std::size_t size) {
+        testing::WriteBytes(rsr, {resource.begin(), resource.begin() + long(size)});
+    };
+    // A save of one changed byte over an old configuration, with files limited
+    // to `limit` bytes (0: no limit): the code, what is left at the path, and
+    // whether anything else is left in the folder or open.
+    auto failed_save = [&](rlim_t limit, const std::function<void()>& before) {
+        testing::WriteBytes(urs, testing::Bytes("old"));
+        if (before)
+            before();
+        const std::size_t open_files = OpenFiles();
+        Title()[0] = 'X';
+        int result = 0;
+        if (limit != 0)
+            testing::WithFileSizeLimit(limit,
+                                       [&] { result = SaveUserConfig(rsr.c_str(), urs.c_str()); });
+        else
+            result = SaveUserConfig(rsr.c_str(), urs.c_str());
+        Title()[0] = 'a';
+        testing::WriteBytes(rsr, resource);
+        const auto left = testing::ReadBytes(urs);
+        std::string outcome = std::to_string(result) + " " + std::string(left.begin(), left.end());
+        const auto files = std::distance(std::filesystem::directory_iterator(dir),
+                                         std::filesystem::directory_iterator());
+        if (files != 2)
+            outcome += " and " + std::to_string(files - 2) + " more files";
+        if (OpenFiles() != open_files)
+            outcome += " and a file left open";
+        return outcome;
     };
     const struct {
         const char* what;
@@ -248,6 +352,17 @@ TEST_F(ResourceFileTest, UserConfigurationCodes) {
              return std::to_string(result);
          },
          "-1"},
+        // The disk fills at each write in turn: the header (62 bytes), then the
+        // one run's offset, length and byte.
+        {"the header cannot be written", [&] { return failed_save(40, nullptr); }, "-2 old"},
+        {"a run's offset cannot be written", [&] { return failed_save(62, nullptr); }, "246 old"},
+        {"a run's length cannot be written", [&] { return failed_save(64, nullptr); }, "245 old"},
+        {"a run's bytes cannot be written", [&] { return failed_save(66, nullptr); }, "244 old"},
+        {"a resource file cut inside the pool",
+         [&] { return failed_save(0, [&] { cut_resource(position + 3); }); }, "-6 old"},
+        // A seek past the end of a file succeeds here; the read then fails.
+        {"a resource file that ends before the pool",
+         [&] { return failed_save(0, [&] { cut_resource(position - 5); }); }, "-6 old"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.run(), c.expected) << c.what;
@@ -412,6 +527,16 @@ TEST(ResourceFileCases, LoadingAsWritten) {
             e.condition = -1;
         return P(t).Bytes();
     };
+    // One key name, hashed with step 5, which the index finds only with that step.
+    auto step_five = [&] {
+        ResourceTables t = testing::Compile("* Title s \"abc\" 4\n");
+        EXPECT_EQ(t.names.size(), 1u);
+        EXPECT_NE(RsrHash("Title", 5), RsrHash("Title", 7));
+        t.step = 5;
+        t.names[0].hash = RsrHash("Title", 5);
+        t.hash_index.fill(0);
+        return P(t).Bytes();
+    };
     const struct {
         const char* what;
         std::vector<std::uint8_t> bytes;
@@ -426,6 +551,9 @@ TEST(ResourceFileCases, LoadingAsWritten) {
          "1 abcdefgh 0 1"},
         {"another version in the signature", signature(42, '2'), "0"},
         {"no zero after the signature", signature(44, 'X'), "0"},
+        {"another key from other key material", with_material({0x11, 0x22, 0x33, 0x44, 5, 6, 7, 8}),
+         "1 abcdefgh 0 1"},
+        {"the hash step the file holds", step_five(), "1 abc -1 -1"},
         {"the last four bytes of the key material are not used",
          with_material({1, 2, 3, 4, 0xEE, 0xDD, 0xCC, 0xBB}), "1 abcdefgh 0 1"},
         {"no condition flags", no_flags(), "1 abcdefgh -1 -1"},
@@ -443,9 +571,11 @@ TEST(ResourceFileCases, LoadingAsWritten) {
         {"value pool cut short", P(tables).Cut(P::kPool, 10), "error 17"},
         {"the file ends after the key material", P(tables).Cut(P::kFlagCount, 0), "error 12"},
     };
+    const std::size_t open_files = OpenFiles();
     for (const auto& c : cases) {
         testing::WriteBytes(path, c.bytes);
         EXPECT_EQ(LoadOutcome(path), c.expected) << c.what;
+        EXPECT_EQ(OpenFiles(), open_files) << c.what;
     }
     // The key comes from the first four bytes of the material: another key
     // reads the tables as something else.
@@ -463,6 +593,9 @@ TEST(ResourceFileCases, DescrambleTails) {
         std::vector<std::uint8_t> expected;
     } cases[] = {
         {8, 0x1234, 0xABCD, {0x34, 0x13, 0xCF, 0xA8, 0x30, 0x17, 0xCB, 0xAC}},
+        {0, 0x1234, 0xABCD, {}},
+        {1, 0x1234, 0xABCD, {0}},
+        {2, 0x1234, 0xABCD, {0, 1}},
         {3, 0x1234, 0xABCD, {0, 1, 2}},
         {5, 0x1234, 0xABCD, {0x34, 0x13, 0xCF, 0xA8, 4}},
         {7, 0x1234, 0xABCD, {0x34, 0x13, 0xCF, 0xA8, 4, 5, 6}},
@@ -528,6 +661,8 @@ TEST_F(UserConfigCases, ApplyingAsWritten) {
     };
     auto signature10 = Header();
     std::memcpy(signature10.data(), "Fenolux 1.0.", 12);
+    auto no_zero = Header();
+    no_zero[31] = ' ';
     const struct {
         const char* what;
         std::vector<std::uint8_t> file;
@@ -535,6 +670,7 @@ TEST_F(UserConfigCases, ApplyingAsWritten) {
     } cases[] = {
         {"ten bytes", std::vector<std::uint8_t>(10, 'F'), "-1"},
         {"an older signature", signature10, "-2"},
+        {"a signature without its zero", no_zero, "-2"},
         {"no runs", Header(), "0"},
         {"one run", with(cat({w(1), w(2), {'Q', 'R'}})), "0 1:81 2:82"},
         {"a run to the very end", with(cat({w(pool - 1), w(1), {9}})),
@@ -591,6 +727,13 @@ TEST_F(UserConfigCases, WritingAsWritten) {
     RsrContext w;
     const std::size_t title = std::size_t(
         reinterpret_cast<std::uint8_t*>(RsrStr(&w, nullptr, "Title")) - Resources().pool.data());
+    std::vector<std::pair<std::size_t, std::uint8_t>> every_byte;
+    std::string every_run = "0 [0," + std::to_string(stored.size()) + ":";
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        every_byte.emplace_back(i, std::uint8_t(stored[i] ^ 0xFF));
+        every_run += (i ? " " : "") + std::to_string(stored[i] ^ 0xFF);
+    }
+    every_run += "]";
     const struct {
         const char* what;
         std::vector<std::pair<std::size_t, std::uint8_t>> changes;
@@ -602,6 +745,7 @@ TEST_F(UserConfigCases, WritingAsWritten) {
          "0 [" + std::to_string(title) + ",3:120 121 122]"},
         {"the last byte", {{last, 0x2A}}, "0 [" + std::to_string(last) + ",1:42]"},
         {"changed and changed back", {{title, 'x'}, {title, 'a'}}, "1 none"},
+        {"every byte", every_byte, every_run},
     };
     for (const auto& c : cases) {
         ASSERT_EQ(LoadResourceFile(rsr.c_str()), 1);
@@ -628,6 +772,47 @@ TEST_F(UserConfigCases, WritingAsWritten) {
         }
         EXPECT_EQ(outcome, c.expected) << c.what;
     }
+    // What the last configuration applied differs from the file, and is kept
+    // although the run changed nothing.
+    ASSERT_EQ(LoadResourceFile(rsr.c_str()), 1);
+    auto applied = Header();
+    for (int b : {int(title), 0, 1, 0, int('q')})
+        applied.push_back(std::uint8_t(b));
+    testing::WriteBytes(urs, applied);
+    ASSERT_EQ(LoadUserConfig(urs.c_str()), 0);
+    EXPECT_EQ(SaveUserConfig(rsr.c_str(), urs.c_str()), 0);
+    EXPECT_EQ(testing::ReadBytes(urs), applied);
+}
+
+// The stamp is the status of the resource file when it was loaded, field by
+// field (the access time left out); a later change of the file does not
+// change the stamp that is written.
+TEST_F(UserConfigCases, TheStampIsTheStatusOfTheLoadedFile) {
+    struct stat st {};
+    ASSERT_EQ(::stat(rsr.c_str(), &st), 0);
+    std::vector<std::uint8_t> expected;
+    auto put = [&](std::uint64_t v, int size) {
+        for (int i = 0; i < size; ++i)
+            expected.push_back(std::uint8_t(v >> (8 * i)));
+    };
+    for (std::uint64_t v :
+         {std::uint64_t(st.st_dev), std::uint64_t(st.st_ino), std::uint64_t(st.st_mode),
+          std::uint64_t(st.st_nlink), std::uint64_t(st.st_uid), std::uint64_t(st.st_gid),
+          std::uint64_t(st.st_rdev)})
+        put(v, 2);
+    for (std::uint64_t v : {std::uint64_t(st.st_size), std::uint64_t(0), std::uint64_t(st.st_mtime),
+                            std::uint64_t(st.st_ctime)})
+        put(v, 4);
+    const struct timespec later[2] = {{0, UTIME_OMIT}, {st.st_mtime + 100, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, rsr.c_str(), later, 0), 0);
+    Resources().pool[0] ^= 1;
+    ASSERT_EQ(SaveUserConfig(rsr.c_str(), urs.c_str()), 0);
+    const auto bytes = testing::ReadBytes(urs);
+    ASSERT_GE(bytes.size(), 62u);
+    EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin() + 32, bytes.begin() + 62), expected);
+    // The same file now has another stamp.
+    ASSERT_EQ(LoadResourceFile(rsr.c_str()), 1);
+    EXPECT_EQ(LoadUserConfig(urs.c_str()), -4);
 }
 
 // A resource file without a value pool: nothing to apply, nothing to write,
