@@ -139,5 +139,29 @@ TEST(EditorResources, MemoryRunningOutGivesTheStepsCode) {
     }
 }
 
+// The copy of the stored pool that the settings are compared with cannot be
+// had: -5, and the settings file of the last run stays.
+TEST(EditorResources, NoMemoryToCompareTheSettingsKeepsTheOldFile) {
+    const auto dir = mostrel::testing::ScratchDir("editor_urs_memory");
+    const std::string rsr = (dir / "big.rsr").string();
+    const std::string urs = (dir / "big.urs").string();
+    std::string error;
+    constexpr std::array<std::uint8_t, 8> kMaterial = {1, 2, 3, 4, 5, 6, 7, 8};
+    std::string source;
+    for (int i = 0; i < 200; ++i)
+        source += "* Big" + std::to_string(i) + " s \"abc\" 200\n";
+    mostrel::testing::WriteBytes(
+        rsr, ResourceFileBytes(mostrel::testing::Compile(source), kMaterial, error));
+    ASSERT_EQ(LoadResourceFile(rsr.c_str()), 1);
+    ASSERT_GE(Resources().pool_size, 30000);
+    Resources().pool[1] ^= 1;
+    mostrel::testing::WriteBytes(urs, mostrel::testing::Bytes("old"));
+    HeapSetBudget(HeapLiveBytes() + 16384);
+    const int result = SaveUserConfig(rsr.c_str(), urs.c_str());
+    HeapSetBudget(0);
+    EXPECT_EQ(result, -5);
+    EXPECT_EQ(mostrel::testing::ReadBytes(urs), mostrel::testing::Bytes("old"));
+}
+
 } // namespace
 } // namespace mostrel::editor::testing

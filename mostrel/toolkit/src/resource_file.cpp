@@ -369,7 +369,17 @@ int SaveUserConfig(const char* resource_name, const char* path) {
     if (result == 0 && ::lseek(fd, gOrigin.position, SEEK_SET) != gOrigin.position)
         result = -4;
     if (result == 0) {
-        stored.resize(t.pool_size);
+        try {
+            stored.resize(t.pool_size);
+        } catch (const std::bad_alloc&) {
+            result = -5;
+        } catch (const ErrorRaised& e) {
+            if (e.code() != kErrorMemory)
+                throw;
+            result = -5;
+        }
+    }
+    if (result == 0) {
         Reader in(fd);
         if (!in.Read(stored.data(), stored.size()))
             result = -6;
