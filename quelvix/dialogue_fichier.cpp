@@ -245,7 +245,8 @@ bool DialogueFichier::MiseAJourListes() {
     const std::string dossier = courant == "/" ? courant : courant + "/";
     SendDlgItemMessage(hwnd, kFichiers, LB_RESETCONTENT, 0, 0);
     const std::string motif_liste = dossier + nom + extension;
-    SendDlgItemMessage(hwnd, kFichiers, LB_DIR, DDL_READWRITE,
+    // A file the user may not write is still one to open: shared figures often are.
+    SendDlgItemMessage(hwnd, kFichiers, LB_DIR, DDL_READWRITE | DDL_READONLY,
                        reinterpret_cast<LPARAM>(motif_liste.c_str()));
     SetDlgItemText(hwnd, kChemin, NomVisible(courant).c_str());
     RepertoireHote = courant;
@@ -263,10 +264,17 @@ bool DialogueFichier::MiseAJourListes() {
     NomChemin = Motif;
     MontreNom();
 
-    // Below a root the way up is always offered first.
-    if (courant.size() > 3 &&
-        TexteElement(GetDlgItem(hwnd, kRepertoires), LB_GETTEXT, 0) != "[..]")
-        SendDlgItemMessage(hwnd, kRepertoires, LB_INSERTSTRING, 0, reinterpret_cast<LPARAM>("[..]"));
+    // Below the root the way up is always offered first, and once: a folder
+    // whose name sorts before it ("#notes", "-x") must not push it down.
+    if (courant != "/") {
+        HWND repertoires = GetDlgItem(hwnd, kRepertoires);
+        const LRESULT haut = SendMessage(repertoires, LB_FINDSTRINGEXACT, WPARAM(-1),
+                                         reinterpret_cast<LPARAM>("[..]"));
+        if (haut > 0)
+            SendMessage(repertoires, LB_DELETESTRING, WPARAM(haut), 0);
+        if (haut != 0)
+            SendMessage(repertoires, LB_INSERTSTRING, 0, reinterpret_cast<LPARAM>("[..]"));
+    }
     SetErrorMode(mode);
     return true;
 }

@@ -3,7 +3,11 @@
 // and help.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <functional>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include "dans_modal.h"
 #include "dialogue_fichier.h"
@@ -420,6 +424,199 @@ TEST_F(FichierCas, TheDialogListsChoosesAndReturnsAsTold) {
              EXPECT_EQ(win16::HelpTopicShown(), 254u);
              EXPECT_TRUE(IsWindow(h));
              SendMessage(h, WM_COMMAND, IDCANCEL, 0);
+         }},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.ligne);
+        c.joue();
+        win16::RunUntilIdle();
+        std::filesystem::current_path(dossier);
+    }
+}
+
+// A file the user may read but not write, even when the tests run as root: the
+// immutable flag, where the file system has it. False when it cannot be made.
+bool LectureSeule(const std::filesystem::path& p, bool oui) {
+    const int fd = open(p.c_str(), O_RDONLY);
+    int drapeaux = 0;
+    if (fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &drapeaux) == 0) {
+        drapeaux = oui ? drapeaux | FS_IMMUTABLE_FL : drapeaux & ~FS_IMMUTABLE_FL;
+        if (access(p.c_str(), W_OK) == 0 || !oui)
+            static_cast<void>(ioctl(fd, FS_IOC_SETFLAGS, &drapeaux));
+    }
+    if (fd >= 0)
+        close(fd);
+    std::error_code e;
+    std::filesystem::permissions(p,
+                                 oui ? std::filesystem::perms::owner_read
+                                     : std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::owner_write,
+                                 e);
+    return (access(p.c_str(), W_OK) != 0) == oui;
+}
+
+TEST_F(FichierCas, EveryFileAUserMeetsIsListedAndTheWayUpAndDownWorks) {
+    SansManques manques;
+    Demarre({"SANSTITRE"});
+    const std::string d = dossier.string();
+    const std::vector<Cas> cas = {
+        {"the files listed: any case of the extension, blanks, long names, read-only; "
+         "hidden ones not",
+         [&] {
+             Ecrit("GRAND.QVF", kFigure);
+             Ecrit("avec des blancs.qvf", kFigure);
+             Ecrit("une figure au nom bien plus long que huit.qvf", kFigure);
+             Ecrit(".cachee.qvf", kFigure);
+             Ecrit("exemple.qvf", kFigure);
+             const bool protege = LectureSeule(dossier / "exemple.qvf", true);
+             HWND h = Ouvre(kDialogueCharger, "*.qvf");
+             std::vector<std::string> attendus = {"avec des blancs.qvf",
+                                                  "carre.qvf",
+                                                  "exemple.qvf",
+                                                  "GRAND.QVF",
+                                                  "rond.qvf",
+                                                  "une figure au nom bien plus long que huit.qvf"};
+             EXPECT_EQ(Liste(h, 102), attendus) << (protege ? "" : "(exemple.qvf writable here)");
+             // Chosen in the list, each comes back as it is on disk.
+             const auto k =
+                 std::find(attendus.begin(), attendus.end(), "GRAND.QVF") - attendus.begin();
+             Clique(Ligne(h, 102, int(k)), true);
+             EXPECT_FALSE(IsWindow(h));
+             EXPECT_EQ(chemin, d + "/GRAND.QVF");
+             h = Ouvre(kDialogueCharger, "*.*");
+             EXPECT_EQ(Liste(h, 102).size(), attendus.size() + 1) << "notes.txt too";
+             SendMessage(h, WM_COMMAND, IDCANCEL, 0);
+             LectureSeule(dossier / "exemple.qvf", false);
+             for (const char* f : {"GRAND.QVF", "avec des blancs.qvf", ".cachee.qvf", "exemple.qvf",
+                                   "une figure au nom bien plus long que huit.qvf"})
+                 std::filesystem::remove(dossier / f);
+         }},
+        {"folders whose names sort before the way up: it stays first and single",
+         [&] {
+             for (const char* s : {" espace", "#notes", "-tiret", "!cri"})
+                 std::filesystem::create_directories(dossier / s);
+             HWND h = Ouvre(kDialogueCharger, "*.qvf");
+             const auto dossiers = Liste(h, 103);
+             ASSERT_FALSE(dossiers.empty());
+             EXPECT_EQ(dossiers.front(), "[..]");
+             EXPECT_EQ(std::count(dossiers.begin(), dossiers.end(), "[..]"), 1);
+             EXPECT_EQ(dossiers.size(), 6u);
+             SendMessage(h, WM_COMMAND, IDCANCEL, 0);
+             for (const char* s : {" espace", "#notes", "-tiret", "!cri"})
+                 std::filesystem::remove(dossier / s);
+         }},
+        {"up by the way up to the root, then down again by a typed folder",
+         [&] {
+             HWND h = Ouvre(kDialogueCharger, "*.qvf");
+             for (int n = 0; n < 40 && Texte(h, 101) != "/"; ++n) {
+                 ASSERT_EQ(Liste(h, 103).front(), "[..]") << Texte(h, 101);
+                 Clique(Ligne(h, 103, 0), true);
+             }
+             EXPECT_EQ(Texte(h, 101), "/");
+             EXPECT_EQ(std::filesystem::current_path(), "/");
+             const auto racine = Liste(h, 103);
+             EXPECT_EQ(std::count(racine.begin(), racine.end(), "[..]"), 0);
+             EXPECT_EQ(Texte(h, 100), "*.qvf");
+             // Typed relative to the root, the focus back in the field.
+             SetFocus(GetDlgItem(h, 100));
+             SetDlgItemText(h, 100, (d.substr(1) + "/sous").c_str());
+             Ok(h);
+             EXPECT_TRUE(IsWindow(h));
+             EXPECT_EQ(Texte(h, 101), d + "/sous");
+             EXPECT_EQ(Liste(h, 103), std::vector<std::string>{"[..]"});
+             Clique(Ligne(h, 103, 0), true);
+             EXPECT_EQ(Texte(h, 101), d);
+             EXPECT_EQ(Liste(h, 102), (std::vector<std::string>{"carre.qvf", "rond.qvf"}));
+             SendMessage(h, WM_COMMAND, IDCANCEL, 0);
+         }},
+        {"a folder clicked, then the Ok button clicked: the folder is entered",
+         [&] {
+             HWND h = Ouvre(kDialogueCharger, "*.qvf");
+             Clique(Ligne(h, 103, 1));
+             EXPECT_EQ(Texte(h, 100), "sous/*.qvf");
+             RECT r;
+             GetWindowRect(GetDlgItem(h, IDOK), &r);
+             Clique({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+             EXPECT_TRUE(IsWindow(h));
+             EXPECT_EQ(Texte(h, 101), d + "/sous");
+             EXPECT_EQ(Texte(h, 100), "*.qvf");
+             EXPECT_EQ(chemin, "*.qvf");
+             SendMessage(h, WM_COMMAND, IDCANCEL, 0);
+         }},
+        {"Enter on an empty name field closes nothing",
+         [&] {
+             HWND h = Ouvre(kDialogueCharger, "*.qvf");
+             Saisit(h, "");
+             host::testing::PressKey(*display, host::scan::Enter);
+             win16::RunUntilIdle();
+             EXPECT_TRUE(IsWindow(h));
+             EXPECT_EQ(chemin, "*.qvf");
+             SendMessage(h, WM_COMMAND, IDCANCEL, 0);
+         }},
+        {"OK on a typed name ending in a dot, a folder with its separator, a bare start "
+         "pattern",
+         [&] {
+             const struct {
+                 const char* depart;
+                 const char* tape;
+                 std::string rendu; // empty: the dialog stays in that folder
+                 std::string dossier_liste;
+             } noms[] = {
+                 {"*.qvf", "carre.", d + "/carre.", ""},
+                 {"*.qvf", "sous/", "", d + "/sous"},
+                 {"*", "essai", d + "/essai", ""},
+                 {"*.qvf", "..", "", dossier.parent_path().string()},
+             };
+             for (const auto& n : noms) {
+                 HWND h = Ouvre(kDialogueCharger, n.depart);
+                 SetDlgItemText(h, 100, n.tape);
+                 Ok(h);
+                 if (n.rendu.empty()) {
+                     EXPECT_TRUE(IsWindow(h)) << n.tape;
+                     EXPECT_EQ(Texte(h, 101), n.dossier_liste) << n.tape;
+                     EXPECT_EQ(Texte(h, 100), n.depart) << n.tape;
+                     EXPECT_EQ(chemin, n.depart) << n.tape;
+                     SendMessage(h, WM_COMMAND, IDCANCEL, 0);
+                 } else {
+                     EXPECT_FALSE(IsWindow(h)) << n.tape;
+                     EXPECT_EQ(chemin, n.rendu) << n.tape;
+                 }
+                 win16::RunUntilIdle();
+                 std::filesystem::current_path(dossier);
+             }
+         }},
+        {"the buttons' access keys: Alt+A cancels, Alt+I asks for help",
+         [&] {
+             HWND h = Ouvre(kDialogueCharger, "*.qvf", 242);
+             SetDlgItemText(h, 100, "autre");
+             host::testing::PressKey(*display, host::scan::A, host::scan::LeftAlt);
+             win16::RunUntilIdle();
+             EXPECT_FALSE(IsWindow(h));
+             EXPECT_EQ(chemin, "*.qvf");
+             h = Ouvre(kDialogueCharger, "*.qvf", 242);
+             host::testing::PressKey(*display, host::scan::I, host::scan::LeftAlt);
+             win16::RunUntilIdle();
+             EXPECT_TRUE(IsWindow(h));
+             EXPECT_EQ(win16::HelpTopicShown(), 242u);
+             SendMessage(h, WM_COMMAND, IDCANCEL, 0);
+         }},
+        {"Enter on the drive list lists the typed name's folder and keeps the dialog",
+         [&] {
+             HWND h = Ouvre(kDialogueCharger, "*.qvf");
+             SetDlgItemText(h, 100, "sous/carre");
+             SetFocus(GetDlgItem(h, 104));
+             host::testing::PressKey(*display, host::scan::Enter);
+             win16::RunUntilIdle();
+             EXPECT_TRUE(IsWindow(h));
+             EXPECT_EQ(Texte(h, 101), d + "/sous");
+             EXPECT_EQ(chemin, "*.qvf");
+             SendMessage(h, WM_COMMAND, IDCANCEL, 0);
+         }},
+        {"a folder that is not there is not entered and the current one stays",
+         [&] {
+             EXPECT_FALSE(ChangeRepertoire(d + "/absent"));
+             EXPECT_FALSE(ChangeRepertoire("absent/"));
+             EXPECT_EQ(std::filesystem::current_path(), dossier);
          }},
     };
     for (const Cas& c : cas) {
