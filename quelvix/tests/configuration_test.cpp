@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "configuration.h"
@@ -143,6 +144,131 @@ TEST_F(Configuration, ATargetThatCannotBeReplacedIsRefusedAndLeavesNothingBehind
     for (const auto& e : std::filesystem::directory_iterator(dossier))
         fichiers += e.is_regular_file();
     EXPECT_EQ(fichiers, 0);
+}
+
+// Files as teachers make them: empty, edited on another system, large, or with
+// keys of their own; each is read for what it holds and saved whole.
+TEST_F(Configuration, FilesAsTeachersMakeThemAreReadAndSavedWhole) {
+    auto jeu = [](std::initializer_list<int> ks) {
+        JeuOptions o;
+        for (int k : ks)
+            o.set(std::size_t(k));
+        return o;
+    };
+    auto sans_cr = [](const std::string& s) {
+        std::string r;
+        for (char c : s)
+            if (c != '\r')
+                r += c;
+        return r;
+    };
+    const std::string kMarque = "[Nouvelle figure]\r\n";
+    // Keys of the other sections that hold the profile well beyond 61,000 bytes.
+    std::string classe = "[Classe]\r\n";
+    for (int i = 0; classe.size() < 70000; ++i)
+        classe += "Eleve" + std::to_string(i) + "=une ligne pour remplir le fichier\r\n";
+    const struct {
+        const char* cas;
+        std::function<void()> joue;
+    } lignes[] = {
+        {"an empty file sets no option at all, not the default ones",
+         [&] { EXPECT_EQ(LitConfiguration(Ecrit("vide.cf2", "")), JeuOptions()); }},
+        {"keys under the old section names set nothing",
+         [&] {
+             EXPECT_EQ(LitConfiguration(Ecrit("ancien.cf2", "[Fichier]\r\nImprimer=oui\r\n"
+                                                            "[Fen\xEAtre]\r\nFond noir=oui\r\n")),
+                       JeuOptions());
+         }},
+        {"a file with bare line feeds reads as the same configuration, and a save keeps one "
+         "section that reads back the same",
+         [&] {
+             const std::string figure = sans_cr(kFigure);
+             const std::string c = Ecrit(
+                 "lf.cf2", sans_cr("[Menu Fichier]\r\nImprimer=oui\r\nPerso=1\r\n[Autres Choix]\r\n"
+                                   "Mono-Fen\xEAtre=Oui\r\n\r\n") +
+                               "[Nouvelle figure]\n" + figure);
+             const JeuOptions o = LitConfiguration(c);
+             EXPECT_EQ(o, jeu({106, 117, 121}));
+             ASSERT_TRUE(TexteNouvelleFigure());
+             EXPECT_EQ(*TexteNouvelleFigure(), figure);
+             // Kept as it was when it cannot be replaced, then replaced.
+             win16::AnswerMessageBoxes({IDOK});
+             ASSERT_TRUE(EcritConfiguration(c, o, 2, std::string(kFigure)));
+             EXPECT_EQ(LitConfiguration(c), o);
+             ASSERT_TRUE(TexteNouvelleFigure());
+             EXPECT_EQ(*TexteNouvelleFigure(), figure);
+             ASSERT_TRUE(EcritConfiguration(c, o, 1, std::string(kFigure)));
+             const std::string ecrit = Lit(c);
+             EXPECT_EQ(CompteOccurrences("[Nouvelle figure]", ecrit), 1) << ecrit;
+             EXPECT_NE(ecrit.find("Perso=1\r\n"), std::string::npos) << ecrit;
+             EXPECT_EQ(LitConfiguration(c), o);
+             ASSERT_TRUE(TexteNouvelleFigure());
+             EXPECT_EQ(*TexteNouvelleFigure(), kFigure);
+         }},
+        {"a section of exactly 60,000 characters is kept without a message",
+         [&] {
+             std::string texte;
+             while (texte.size() + 15 <= kLongueurTexteNouvelleFigure)
+                 texte += "A point libre\r\n";
+             texte.insert(0, kLongueurTexteNouvelleFigure - texte.size(), ' ');
+             const std::size_t avant = win16::MessageBoxHistory().size();
+             EXPECT_TRUE(Option(LitConfiguration(Ecrit("plein.cf2", kMarque + texte)), 121));
+             ASSERT_TRUE(TexteNouvelleFigure());
+             EXPECT_EQ(TexteNouvelleFigure()->size(), kLongueurTexteNouvelleFigure);
+             EXPECT_EQ(win16::MessageBoxHistory().size(), avant);
+         }},
+        {"a file beyond 61,000 bytes is read and saved whole, its own keys kept",
+         [&] {
+             const std::string c =
+                 Ecrit("grand.cf2", classe + "[Menu Fichier]\r\nImprimer=oui\r\n\r\n" + kMarque +
+                                        "A point libre\r\n");
+             const JeuOptions o = LitConfiguration(c);
+             EXPECT_EQ(o, jeu({106, 121}));
+             ASSERT_TRUE(TexteNouvelleFigure());
+             EXPECT_EQ(*TexteNouvelleFigure(), "A point libre\r\n");
+             ASSERT_TRUE(EcritConfiguration(c, o, 1, std::string("B point libre\r\n")));
+             const std::string ecrit = Lit(c);
+             EXPECT_TRUE(ecrit.starts_with(classe));
+             EXPECT_TRUE(ecrit.ends_with("=non\r\n" + kMarque + "B point libre\r\n"));
+             EXPECT_EQ(LitConfiguration(c), o);
+         }},
+        {"a file too large to be a configuration is refused by a save and left as it was",
+         [&] {
+             std::string enorme = classe;
+             while (enorme.size() <= (1u << 20))
+                 enorme += classe.substr(10);
+             enorme += "\r\n" + kMarque + "A point libre\r\n";
+             const std::string c = Ecrit("enorme.cf2", enorme);
+             win16::AnswerMessageBoxes({IDOK, IDOK});
+             const JeuOptions o = LitConfiguration(c);
+             EXPECT_FALSE(EcritConfiguration(c, o, 1, std::string("B point libre\r\n")));
+             EXPECT_EQ(Lit(c), enorme);
+         }},
+        {"a save keeps the menu sections' own keys and moves Autres Choix after the others",
+         [&] {
+             const std::string c =
+                 Ecrit("ordre.cf2", "[Autres Choix]\r\nMono-Fen\xEAtre=oui\r\n\r\n"
+                                    "[Menu Fen\xEAtre]\r\nZoom=2\r\n\r\n"
+                                    "[Divers]\r\nA=1\r\n");
+             ASSERT_TRUE(EcritConfiguration(c, jeu({101}), 1, std::nullopt));
+             const std::string ecrit = Lit(c);
+             EXPECT_NE(ecrit.find("[Menu Fen\xEAtre]\r\nZoom=2\r\n"), std::string::npos) << ecrit;
+             EXPECT_GT(ecrit.find("[Autres Choix]"), ecrit.find("[Divers]")) << ecrit;
+             EXPECT_EQ(LitConfiguration(c), jeu({101}));
+         }},
+        {"a save does not change the text new figures of this session start with",
+         [&] {
+             const std::string c = Ecrit("session.cf2", kMarque + "A point libre\r\n");
+             const JeuOptions o = LitConfiguration(c);
+             ASSERT_TRUE(EcritConfiguration(c, o, 1, std::string("B point libre\r\n")));
+             ASSERT_TRUE(TexteNouvelleFigure());
+             EXPECT_EQ(*TexteNouvelleFigure(), "A point libre\r\n");
+         }},
+    };
+    for (const auto& l : lignes) {
+        SCOPED_TRACE(l.cas);
+        l.joue();
+    }
 }
 
 } // namespace

@@ -131,6 +131,15 @@ INSTANTIATE_TEST_SUITE_P(
                        t.Commande(24339);
                        EXPECT_EQ(t.Objets(), LectureConfiguration::ObjetsFigureVide());
                    }},
+        // The section is not used up: every new untitled figure runs it.
+        CasLecture{"EveryNewFigureRunsTheSection",
+                   kProfilCourt + "\r\n[Nouvelle figure]\r\n" + std::string(kFigure),
+                   [](LectureConfiguration& t) {
+                       for (int n = 0; n < 2; ++n) {
+                           t.Commande(24339);
+                           EXPECT_EQ(t.Objets(), LectureConfiguration::ObjetsFigureVide() + 3) << n;
+                       }
+                   }},
         // A marker line ended by a bare LF (a file edited on another system) keeps
         // the first character of the figure text.
         CasLecture{"MarkerEndedByLineFeed",
@@ -602,6 +611,78 @@ TEST_F(DialoguePreferencesCas, TheFileAndTheDialogDoWhatEachRowSays) {
              EXPECT_EQ(win16::MessageBoxHistory().back().text, TexteRessource(6137));
              EXPECT_EQ(win16::MessageBoxHistory().back().caption, TexteRessource(6144));
              EXPECT_FALSE(std::filesystem::exists(dossier / "e12.cf2"));
+             fin();
+         }},
+        {"no file is read without one named, even one in the current or settings folder; a "
+         "bare name is the file in the current folder",
+         [&] {
+             const std::string reglages = std::string(getenv("XDG_CONFIG_HOME")) + "/quelvix";
+             std::filesystem::create_directories(reglages);
+             for (const char* nom : {"quelvix.cf2", "rel.cf2"})
+                 std::ofstream(reglages + "/" + std::string(nom))
+                     << "[Menu Fichier]\r\nFermer la figure=oui\r\n";
+             Ecrit("quelvix.cf2", "[Menu Fichier]\r\nImprimer=non\r\n");
+             Ecrit("rel.cf2", "[Menu Fichier]\r\nImprimer=oui\r\n");
+             std::filesystem::current_path(dossier);
+             Demarre({});
+             EXPECT_EQ(Cadre().options, OptionsParDefaut());
+             EXPECT_TRUE(Cadre().CheminConfiguration.empty());
+             fin();
+             std::filesystem::current_path(dossier);
+             Demarre({"rel.cf2", "SANSTITRE"});
+             EXPECT_EQ(Cadre().CheminConfiguration, (dossier / "rel.cf2").string());
+             EXPECT_EQ(Cadre().options, jeu({106, 115}));
+             fin();
+             std::filesystem::remove_all(reglages);
+         }},
+        {"without a configuration the file dialog offers *.cf2 with its own help; its Cancel "
+         "keeps the path empty, and the dialog's Cancel then undoes the toggles",
+         [&] {
+             std::filesystem::current_path(dossier);
+             Demarre({"SANSTITRE"});
+             const JeuOptions avant = Cadre().OptionsPreferences;
+             DansModal::Joue(*display, [&] { Commande(212); },
+                             {Quand(kPreferences, [&](HWND) { Clique(101); }),
+                              Fait([&] { Clique(117); }), Fait([&] { Clique(122); }),
+                              Quand("Enregistrer sous",
+                                    [&](HWND h) {
+                                        char nom[64] = {};
+                                        GetDlgItemText(h, 100, nom, sizeof nom);
+                                        EXPECT_EQ(std::string(nom), "*.cf2");
+                                        Clique(9, h);
+                                    }),
+                              // The help viewer took the activation: back to the file dialog.
+                              Fait([&] {
+                                  EXPECT_EQ(win16::HelpTopicShown(), 213u);
+                                  SetActiveWindow(Fenetre("Enregistrer sous"));
+                              }),
+                              Quand("Enregistrer sous", [&](HWND) { Appuie(scan::Escape); }),
+                              Quand(kPreferences, [&](HWND) {
+                                  EXPECT_FALSE(Coche(101));
+                                  EXPECT_TRUE(Coche(117));
+                                  Appuie(scan::Escape);
+                              })});
+             EXPECT_TRUE(Cadre().CheminConfiguration.empty());
+             EXPECT_EQ(Cadre().OptionsPreferences, avant);
+             fin();
+         }},
+        {"a save keeps the case of the name chosen, and the dialog then shows the set saved",
+         [&] {
+             std::filesystem::current_path(dossier);
+             Demarre({"SANSTITRE"});
+             DansModal::Joue(*display, [&] { Commande(212); },
+                             {Quand(kPreferences, [&](HWND) { Clique(103); }),
+                              Fait([&] { Clique(122); }), Quand("Enregistrer sous", [&](HWND h) {
+                                  SetDlgItemText(h, 100, "Classe.CF2");
+                                  Appuie(scan::Enter);
+                              })});
+             EXPECT_EQ(Cadre().CheminConfiguration, (dossier / "Classe.CF2").string());
+             EXPECT_FALSE(Option(LitConfiguration((dossier / "Classe.CF2").string()), 103));
+             DansModal::Joue(*display, [&] { Commande(212); }, {Quand(kPreferences, [&](HWND) {
+                 EXPECT_FALSE(Coche(103));
+                 EXPECT_TRUE(Coche(101));
+                 Appuie(scan::Escape);
+             })});
              fin();
          }},
         {"the replace question names the whole file, semicolons included",
