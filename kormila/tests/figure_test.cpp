@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -131,6 +133,9 @@ TEST(Figure, ResetClearsWhatAFigureTextSetAndKeepsTheWindowSide) {
     f->LargeurFenetre = 400;
     f->HauteurFenetre = 200;
     f->PoolNoms[1] = 'X';
+    const auto nu = core::CountedString<2>::from("NU", core::Overflow::Cut);
+    f->ModeImpression = f->ModeCopie = f->ModeDoubleCadre = nu;
+    f->MillimetresImpression = f->MillimetresCopie = f->MillimetresDoubleCadre = 20;
     PointTrace* ancienBloc = f->BlocPoints;
 
     InitialiseFigure(*f);
@@ -141,6 +146,13 @@ TEST(Figure, ResetClearsWhatAFigureTextSetAndKeepsTheWindowSide) {
     EXPECT_FALSE(f->TraceActive);
     EXPECT_TRUE(f->FondBlanc);
     EXPECT_EQ(f->PeriodeHorloge, 100);
+    // Print, copy and limited image: colour at a width, no size.
+    EXPECT_EQ((std::array<std::string_view, 3>{f->ModeImpression.view(), f->ModeCopie.view(),
+                                               f->ModeDoubleCadre.view()}),
+              (std::array<std::string_view, 3>{"CF", "CF", "CF"}));
+    EXPECT_EQ((std::array<int, 3>{f->MillimetresImpression, f->MillimetresCopie,
+                                  f->MillimetresDoubleCadre}),
+              (std::array<int, 3>{0, 0, 0}));
     EXPECT_TRUE(f->SelectionTrace.none());
     EXPECT_EQ(f->CheminFigure, "/tmp/a.qvf");
     EXPECT_TRUE(f->HorlogeActive);

@@ -1,6 +1,7 @@
 // Copies of a figure on the clipboard, its print on a PDF page, and the check
 // of its displays before a print.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -114,7 +115,7 @@ TEST(CopieFigure, TheScreenPaintsAsBeforeAndARefusedClipboardKeepsItsData) {
     for (const Cas& c : {Cas{"plain", false, false, false, 1, true},
                          Cas{"adjusted", true, false, false, 480 * 2540.0 / 96 / 10000, true},
                          Cas{"black background", false, false, true, 1, true},
-                         Cas{"clipboard held", false, true, false, 1, false}}) {
+                         Cas{"clipboard held", false, true, false, 1.5, false}}) {
         SCOPED_TRACE(c.quoi);
         FigureVue f(479, 359);
         Objets(f);
@@ -143,7 +144,8 @@ TEST(CopieFigure, TheScreenPaintsAsBeforeAndARefusedClipboardKeepsItsData) {
             f->FenetreHote = reinterpret_cast<HWND>(std::uintptr_t{1});
         else
             CloseClipboard();
-        Peinture().FacteurEchelle = 1;
+        // A refused copy leaves even the factor as it was.
+        Peinture().FacteurEchelle = c.tenu ? 1.5 : 1;
         CopieFigure(*f, c.ajustee);
         if (c.tenu)
             CloseClipboard();
@@ -218,6 +220,139 @@ TEST(CopieFigure, LimitedImageCadreAndBound) {
         EXPECT_GT(joue.inked(), 50);
         EXPECT_EQ(joue.inked() == joue.count(0x000000), c.noirEtBlanc);
         EXPECT_FALSE(f->NoirEtBlanc || f->CopieEnCours || Peinture().EchelleActive);
+        VidePresse();
+    }
+}
+
+// The drawing area a copy narrows to, as the painter computes it.
+struct Zone {
+    int gauche, haut, largeur, hauteur;
+};
+Zone ZoneCopie(Figure& f) {
+    f.CopieEnCours = true;
+    CalculeZoneDessin(f);
+    const auto& m = Peinture();
+    const Zone z{m.GaucheZone, m.HautZone, m.LargeurZone, m.HauteurZone};
+    f.CopieEnCours = false;
+    CalculeZones(f);
+    return z;
+}
+
+// The metafile's window is the copied area times the factor; the picture's
+// extents in hundredths of a millimetre follow the size letter (screen size,
+// the chosen width, or millimetres per unit), bounded at 30,000; the colour
+// letter of the pair in force decides black and white; afterwards the factor
+// stays, the modes are off and the zones are the window's again.
+TEST(CopieFigure, WindowExtentsAndColoursFollowThePairInForce) {
+    const double f100 = 2540.0 / 96; // hundredths of a millimetre per screen pixel
+    struct Cas {
+        const char* quoi;
+        int largeur, hauteur; // client
+        bool ajustee, image, cadre;
+        const char *copie, *limitee, *impression;
+        int mmCopie, mmLimitee, mmImpression;
+        int pixelsParUnite;
+        bool noirEtBlanc;
+    };
+    for (const Cas& c : {
+             Cas{"plain", 479, 359, false, false, false, "CF", "CF", "CF", 0, 0, 0, 30, false},
+             Cas{"plain limited image", 499, 399, false, true, false, "CF", "CF", "CF", 0, 0, 0, 30,
+                 false},
+             Cas{"plain cadre", 499, 399, false, false, true, "CF", "CF", "CF", 0, 0, 0, 30, false},
+             // A plain copy takes the colour letter too.
+             Cas{"plain black and white", 479, 359, false, false, false, "NF", "CF", "CF", 0, 0, 0,
+                 30, true},
+             Cas{"width 100 mm", 479, 359, true, false, false, "CF", "CF", "CF", 100, 0, 0, 30,
+                 false},
+             Cas{"10 mm per unit", 299, 199, true, false, false, "CU", "CF", "CF", 10, 0, 0, 30,
+                 false},
+             // The limited image's pair rules over the copy's.
+             Cas{"limited image 100 mm", 499, 399, true, true, false, "NU", "CF", "CF", 10, 100, 0,
+                 30, false},
+             Cas{"limited image in black", 499, 399, true, true, false, "CF", "NF", "CF", 100, 100,
+                 0, 30, true},
+             // Without a limited image its pair, and the print's, are not used.
+             Cas{"copy pair only", 479, 359, true, false, false, "CF", "NU", "CU", 100, 5, 10, 30,
+                 false},
+             Cas{"plain beyond the bound", 1199, 399, false, false, false, "CF", "CF", "CF", 0, 0,
+                 0, 30, false},
+             Cas{"width bound, height kept", 479, 239, true, false, false, "CF", "CF", "CF", 400, 0,
+                 0, 30, false},
+             Cas{"per unit beyond the bound", 479, 359, true, false, false, "CU", "CF", "CF", 100,
+                 0, 0, 10, false},
+         }) {
+        SCOPED_TRACE(c.quoi);
+        FigureVue f(c.largeur, c.hauteur);
+        f->Cadrage[0] = c.pixelsParUnite / f->UniteReference;
+        CalculeCadrage(*f);
+        ASSERT_NEAR(f->Echelle, c.pixelsParUnite, 1e-9);
+        Objets(f);
+        f->ImageLimitee = c.image;
+        f->CoinsDoubleCadre = {0.1, 0.1, 0.9, 0.9};
+        const auto mode = [](const char* m) {
+            return core::CountedString<2>::from(m, core::Overflow::Cut);
+        };
+        f->ModeCopie = mode(c.copie);
+        f->ModeDoubleCadre = mode(c.limitee);
+        f->ModeImpression = mode(c.impression);
+        f->MillimetresCopie = static_cast<std::int16_t>(c.mmCopie);
+        f->MillimetresDoubleCadre = static_cast<std::int16_t>(c.mmLimitee);
+        f->MillimetresImpression = static_cast<std::int16_t>(c.mmImpression);
+        if (c.cadre)
+            f->CadreCopie = static_cast<std::uint8_t>(
+                f.Ajoute(19, 63, "K",
+                         {XFigure(*f, 100), YFigure(*f, 319), XFigure(*f, 299), YFigure(*f, 80)}));
+        const Zone z = ZoneCopie(*f);
+        if (c.image) {
+            EXPECT_GT(z.gauche, 0);
+        }
+        if (c.cadre) {
+            EXPECT_EQ((std::array<int, 2>{z.gauche, z.haut}), (std::array<int, 2>{100, 80}));
+        }
+        const Zone fenetre{Peinture().GaucheZone, Peinture().HautZone, Peinture().LargeurZone,
+                           Peinture().HauteurZone};
+        // Factor and extents as the size letter of the pair in force gives them.
+        const char lettre = c.image ? c.limitee[1] : c.copie[1];
+        const int n = c.image ? c.mmLimitee : c.mmCopie;
+        double k = 1, x = z.largeur * f100, y = z.hauteur * f100;
+        if (c.ajustee && lettre == 'F')
+            k = z.largeur * f100 / (100.0 * n), x = 100.0 * n,
+            y = 100.0 * n * z.hauteur / z.largeur;
+        else if (c.ajustee && lettre == 'U')
+            k = f->Echelle * f100 / (100.0 * n), x = z.largeur * 100.0 * n / f->Echelle,
+            y = z.hauteur * 100.0 * n / f->Echelle;
+        const auto r = [](double v) { return static_cast<int>(std::lround(v)); };
+        const auto borne = [&](double v) { return std::clamp(r(v), -30000, 30000); };
+
+        // A scale left on by an earlier check is not carried into the copy.
+        Peinture().EchelleActive = !c.ajustee;
+        Peinture().FacteurEchelle = 2;
+        CopieFigure(*f, c.ajustee);
+        const METAFILEPICT m = ClipboardPicture();
+        ASSERT_NE(m.hMF, nullptr);
+        EXPECT_EQ(m.mm, MM_ANISOTROPIC);
+        EXPECT_EQ((std::array<int, 2>{m.xExt, m.yExt}), (std::array<int, 2>{borne(x), borne(y)}));
+        EXPECT_NEAR(Peinture().FacteurEchelle, k, 1e-9);
+        EXPECT_FALSE(f->CopieEnCours || f->NoirEtBlanc || Peinture().EchelleActive ||
+                     Peinture().DecoupageLogiciel);
+        EXPECT_EQ(f->ContexteDessin, nullptr);
+        EXPECT_EQ(
+            (std::array<int, 4>{Peinture().GaucheZone, Peinture().HautZone, Peinture().LargeurZone,
+                                Peinture().HauteurZone}),
+            (std::array<int, 4>{fenetre.gauche, fenetre.haut, fenetre.largeur, fenetre.hauteur}));
+
+        // Played back, the metafile sets the window to the scaled area.
+        Surface joue(z.largeur, z.hauteur);
+        SetMapMode(joue.dc, MM_ANISOTROPIC);
+        SetViewportExt(joue.dc, z.largeur, z.hauteur);
+        ASSERT_TRUE(PlayMetaFile(joue.dc, m.hMF));
+        const DWORD org = GetWindowOrg(joue.dc), ext = GetWindowExt(joue.dc);
+        EXPECT_EQ(
+            (std::array<int, 4>{short(LOWORD(org)), short(HIWORD(org)), LOWORD(ext), HIWORD(ext)}),
+            (std::array<int, 4>{r(z.gauche * k), r(z.haut * k), r(z.largeur * k),
+                                r(z.hauteur * k)}));
+        EXPECT_GT(joue.inked(), 50);
+        EXPECT_EQ(joue.inked() == joue.count(0x000000), c.noirEtBlanc);
         VidePresse();
     }
 }
@@ -508,6 +643,19 @@ TEST(ImpressionFigure, MappingOfThePage) {
     }
 }
 
+// The drawing record of display i as the last screen paint left it: its line
+// y cells' height below the band's top edge.
+void DessinAffichageEn(FigureVue& f, int i, int x, int y, int largeur) {
+    auto d = std::make_unique<DessinObjet>();
+    d->GenreDessin = kDessinAffichage;
+    DessinAffichage r;
+    r.X = static_cast<std::int16_t>(x);
+    r.Y = static_cast<std::int16_t>(y + HAUT());
+    r.LargeurTotale = static_cast<std::int16_t>(largeur);
+    d->Contenu = r;
+    f->TableDessins->Dessins[static_cast<std::size_t>(i)] = std::move(d);
+}
+
 TEST(ImpressionFigure, DisplayChecksAnswerFitOverlapOrNothing) {
     HDC dc = CreateDC("PDF", "PDF", (Dossier() + "/affichages.pdf").c_str(), nullptr);
     ASSERT_NE(dc, nullptr);
@@ -559,16 +707,8 @@ TEST(ImpressionFigure, DisplayChecksAnswerFitOverlapOrNothing) {
         f->HauteurZoneAffichages = static_cast<std::int16_t>(36 + HAUT());
         for (const auto& a : c.affichages) {
             const int i = f.Ajoute(17, 96, "", {}, {}, a.style);
-            if (!a.dessin)
-                continue;
-            auto d = std::make_unique<DessinObjet>();
-            d->GenreDessin = kDessinAffichage;
-            DessinAffichage r;
-            r.X = static_cast<std::int16_t>(a.x);
-            r.Y = static_cast<std::int16_t>(a.y + HAUT());
-            r.LargeurTotale = static_cast<std::int16_t>(a.largeur);
-            d->Contenu = r;
-            f->TableDessins->Dessins[static_cast<std::size_t>(i)] = std::move(d);
+            if (a.dessin)
+                DessinAffichageEn(f, i, a.x, a.y, a.largeur);
         }
         Peinture().FacteurEchelle = 1;
         Peinture().EchelleActive = false;
@@ -577,6 +717,82 @@ TEST(ImpressionFigure, DisplayChecksAnswerFitOverlapOrNothing) {
         EXPECT_FALSE(Peinture().EchelleActive);
         EXPECT_EQ(Peinture().FacteurEchelle, 1);
     }
+    DeleteDC(dc);
+}
+
+// The printer's factor scales the displays' left edges only: the print pair's
+// letter 'U' takes the figure's scale, any other letter the window's width
+// (not the limited area's); the limited image's pair rules over the print's,
+// the copy's is never used. Without a size the print fills the page, and so
+// does the check. The band's bound follows the formula library's cell height.
+TEST(ImpressionFigure, DisplayCheckScalesTheLeftEdgesByThePrintPair) {
+    HDC dc = CreateDC("PDF", "PDF", (Dossier() + "/facteurs.pdf").c_str(), nullptr);
+    ASSERT_NE(dc, nullptr);
+    const double ppmm = GetDeviceCaps(dc, HORZRES) / double(GetDeviceCaps(dc, HORZSIZE));
+    struct Cas {
+        const char* quoi;
+        const char *impression, *copie, *limitee;
+        int mmImpression, mmCopie, mmLimitee;
+        bool image;
+        double base; // screen pixels the size stands for; 0 without a size
+    };
+    constexpr int kLargeur = 600, kEchelle = 40;
+    for (const Cas& c : {
+             Cas{"width", "CF", "CF", "CF", 150, 0, 0, false, kLargeur},
+             Cas{"per unit", "CU", "CF", "CF", 20, 0, 0, false, kEchelle},
+             Cas{"other letter", "CX", "CF", "CF", 150, 0, 0, false, kLargeur},
+             Cas{"copy pair unused", "CF", "CU", "CF", 150, 20, 0, false, kLargeur},
+             Cas{"limited image, window width", "CU", "CF", "CF", 20, 0, 150, true, kLargeur},
+             Cas{"limited image per unit", "CF", "CF", "CU", 150, 0, 20, true, kEchelle},
+             Cas{"no size", "CF", "CF", "CF", 0, 0, 0, false, 0},
+         }) {
+        SCOPED_TRACE(c.quoi);
+        const int n = c.image ? c.mmLimitee : c.mmImpression;
+        const double k = c.base > 0 ? ppmm * (n / c.base) / 3
+                                    : 0.9 * GetDeviceCaps(dc, HORZRES) / (3.0 * (kLargeur + 1));
+        const int gauche = static_cast<int>(std::lround(100 * k));
+        // A first display exactly as wide as the second's scaled left edge
+        // touches it; one pixel wider overlaps it.
+        for (int largeur : {gauche, gauche + 1}) {
+            FigureVue f(kLargeur, 400);
+            f->Cadrage[0] = kEchelle / f->UniteReference;
+            CalculeCadrage(*f);
+            ASSERT_NEAR(f->Echelle, kEchelle, 1e-9);
+            const auto mode = [](const char* m) {
+                return core::CountedString<2>::from(m, core::Overflow::Cut);
+            };
+            f->ModeImpression = mode(c.impression);
+            f->ModeCopie = mode(c.copie);
+            f->ModeDoubleCadre = mode(c.limitee);
+            f->MillimetresImpression = static_cast<std::int16_t>(c.mmImpression);
+            f->MillimetresCopie = static_cast<std::int16_t>(c.mmCopie);
+            f->MillimetresDoubleCadre = static_cast<std::int16_t>(c.mmLimitee);
+            f->ImageLimitee = c.image;
+            f->CoinsDoubleCadre = {0.1, 0.1, 0.9, 0.9};
+            f->HauteurZoneAffichages = 60;
+            DessinAffichageEn(f, f.Ajoute(17, 96, "", {}, {}, 0), 0, 5, largeur);
+            DessinAffichageEn(f, f.Ajoute(17, 96, "", {}, {}, 0), 100, 5, 10);
+            Peinture().FacteurEchelle = 1;
+            Peinture().EchelleActive = false;
+            EXPECT_EQ(PbAvecAffichages(dc, *f), largeur > gauche ? 1 : 0) << gauche;
+        }
+    }
+    // The band's bound is its height less one cell of the current size.
+    const std::uint8_t taille = GETFONTTAILLE();
+    for (std::uint8_t t : {0, 2}) {
+        SETFONTTAILLE(t);
+        const int haut = HAUT();
+        for (int y : {60 - haut, 61 - haut}) {
+            FigureVue f;
+            f->HauteurZoneAffichages = 60;
+            DessinAffichageEn(f, f.Ajoute(17, 96, "", {}, {}, 0), 10, y - haut, 40);
+            DessinAffichageEn(f, f.Ajoute(17, 96, "", {}, {}, 0), 200, 0, 40);
+            EXPECT_EQ(PbAvecAffichages(dc, *f), y > 60 - haut ? 2 : 0) << int(t) << " " << y;
+        }
+    }
+    SETFONTTAILLE(taille);
+    Peinture().FacteurEchelle = 1;
+    Peinture().EchelleActive = false;
     DeleteDC(dc);
 }
 
