@@ -485,57 +485,97 @@ TEST_F(FigureCas, PrintOffersNineTenthsOfThePage) {
     EXPECT_EQ(f.BoiteSaisie, nullptr);
 }
 
-// Displays the printed band cannot hold: asked before printing; No prints
-// nothing and leaves the figure free.
+// Displays the printed band cannot hold: asked before printing, with the
+// question that names the fault; No prints nothing and leaves the window as it
+// was, Yes prints all the same. Displays that print well ask nothing, and a
+// print then cancelled leaves the window as it was too.
 TEST_F(FigureCas, CrowdedDisplaysAskBeforePrinting) {
     test::SansManques manques;
-    std::string texte = "a = 2\r\n";
-    for (int k = 1; k <= 40; ++k)
-        texte += "v" + std::to_string(k) +
-                 " affichage du scalaire a (2 d\xE9"
-                 "cimales)\r\n";
-    FenetreFigure& f = Ouvre(texte);
-    const std::string pdf = (dossier / "serre.pdf").string();
-    CommandeFigure(f, 210);
-    BoiteDeSaisie* b = f.BoiteSaisie;
-    ASSERT_NE(b, nullptr);
-    b->ChampsLignes[1]->SetText("10");
-    const std::size_t boites = win16::MessageBoxHistory().size();
-    win16::AnswerMessageBoxes({IDNO});
-    RECT r{};
-    GetWindowRect(b->BoutonsSaisie[std::size_t(b->IndiceOk)]->hwnd, &r);
-    display->click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    win16::RunUntilIdle();
-    ASSERT_EQ(win16::MessageBoxHistory().size(), boites + 1);
-    const win16::MessageBoxRecord question = DerniereBoite();
-    EXPECT_TRUE(question.text ==
-                    "  Les affichages sont trop serr\xE9s.\nVoulez-vous quand m\xEAme imprimer ?" ||
-                question.text == "La zone des affichages n'est pas assez haute.\n   Voulez-vous "
-                                 "quand m\xEAme imprimer ?")
-        << question.text;
-    EXPECT_EQ(question.caption, "Impression de carre");
-    EXPECT_EQ(question.style & MB_ICONMASK, UINT(MB_ICONQUESTION));
-    EXPECT_EQ(question.style & MB_DEFMASK, UINT(MB_DEFBUTTON2));
-    EXPECT_FALSE(std::filesystem::exists(pdf));
-    EXPECT_FALSE(f.FigureFenetre->ImpressionEnCours);
-    EXPECT_FALSE(f.FigureFenetre->FenetreModale);
-    // Yes prints all the same.
-    CommandeFigure(f, 210);
-    b = f.BoiteSaisie;
-    ASSERT_NE(b, nullptr);
-    b->ChampsLignes[1]->SetText("10");
-    win16::AnswerMessageBoxes({IDYES});
-    GetWindowRect(b->BoutonsSaisie[std::size_t(b->IndiceOk)]->hwnd, &r);
-    display->click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    display->key(scan::Enter); // the print dialog
-    display->wait(50);
-    display->text("serre.pdf"); // beside the figure
-    display->key(scan::Enter);
-    win16::RunUntilIdle();
-    EXPECT_EQ(DerniereBoite().text, question.text);
-    EXPECT_TRUE(std::filesystem::exists(pdf));
-    EXPECT_FALSE(f.FigureFenetre->ImpressionEnCours);
-    EXPECT_FALSE(f.FigureFenetre->FenetreModale);
+    const std::string affichage = " affichage du scalaire a (2 d\xE9"
+                                  "cimales)\r\n";
+    struct Cas {
+        const char* quoi;
+        std::string texte;
+        const char* question;
+    };
+    const Cas cas[] = {
+        {"overlapping",
+         "a = 2\r\nv1" + affichage + "   Position de l'affichage v1: (10,10)\r\nv2" + affichage +
+             "   Position de l'affichage v2: (12,10)\r\n",
+         "  Les affichages sont trop serr\xE9s.\nVoulez-vous quand m\xEAme imprimer ?"},
+        {"below the band",
+         "a = 2\r\nv1" + affichage + "   Position de l'affichage v1: (10,1000)\r\nv2" + affichage +
+             "   Position de l'affichage v2: (300,0)\r\n",
+         "La zone des affichages n'est pas assez haute.\n   Voulez-vous quand m\xEAme imprimer ?"},
+        {"side by side",
+         "a = 2\r\nv1" + affichage + "   Position de l'affichage v1: (10,10)\r\nv2" + affichage +
+             "   Position de l'affichage v2: (300,10)\r\n",
+         nullptr},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        FenetreFigure& f = Ouvre(c.texte);
+        const std::string pdf = (dossier / "serre.pdf").string();
+        std::filesystem::remove(pdf);
+        RECT client{};
+        GetClientRect(f.hwnd, &client);
+        POINT coin{0, 0};
+        ClientToScreen(f.hwnd, &coin);
+        const auto image = [&] {
+            std::vector<std::uint32_t> pixels;
+            for (int y = coin.y; y < coin.y + client.bottom; ++y)
+                for (int x = coin.x; x < coin.x + client.right; ++x)
+                    pixels.push_back(Pixel(x, y));
+            return pixels;
+        };
+        const auto avant = image();
+        const auto imprime = [&](int reponse) {
+            CommandeFigure(f, 210);
+            BoiteDeSaisie* b = f.BoiteSaisie;
+            ASSERT_NE(b, nullptr);
+            b->ChampsLignes[1]->SetText("100");
+            win16::AnswerMessageBoxes({reponse});
+            RECT r{};
+            GetWindowRect(b->BoutonsSaisie[std::size_t(b->IndiceOk)]->hwnd, &r);
+            display->click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        };
+        const std::size_t boites = win16::MessageBoxHistory().size();
+        imprime(IDNO);
+        if (!c.question)
+            display->key(scan::Escape); // no question: the print dialog, cancelled
+        win16::RunUntilIdle();
+        ASSERT_EQ(win16::MessageBoxHistory().size(), boites + (c.question ? 1 : 0));
+        if (c.question) {
+            const win16::MessageBoxRecord& question = DerniereBoite();
+            EXPECT_EQ(question.text, c.question);
+            EXPECT_EQ(question.caption, "Impression de carre");
+            EXPECT_EQ(question.style & MB_ICONMASK, UINT(MB_ICONQUESTION));
+            EXPECT_EQ(question.style & MB_DEFMASK, UINT(MB_DEFBUTTON2));
+        }
+        EXPECT_FALSE(std::filesystem::exists(pdf));
+        EXPECT_FALSE(f.FigureFenetre->ImpressionEnCours);
+        EXPECT_FALSE(f.FigureFenetre->FenetreModale);
+        // The window repaints as it was: no printer's scale left behind.
+        InvalidateRect(f.hwnd, nullptr, TRUE);
+        win16::RunUntilIdle();
+        EXPECT_TRUE(image() == avant);
+        // Yes prints all the same.
+        imprime(IDYES);
+        display->key(scan::Enter); // the print dialog
+        display->wait(50);
+        display->text("serre.pdf"); // beside the figure
+        display->key(scan::Enter);
+        win16::RunUntilIdle();
+        EXPECT_EQ(win16::MessageBoxHistory().size(), boites + (c.question ? 2 : 0));
+        EXPECT_TRUE(std::filesystem::exists(pdf));
+        EXPECT_FALSE(f.FigureFenetre->ImpressionEnCours);
+        EXPECT_FALSE(f.FigureFenetre->FenetreModale);
+        InvalidateRect(f.hwnd, nullptr, TRUE);
+        win16::RunUntilIdle();
+        EXPECT_TRUE(image() == avant);
+        app.reset();
+        win16::RunUntilIdle();
+    }
 }
 
 // Dragging P erases each moved object where it was and paints the figure over

@@ -12,6 +12,8 @@
 #include <iterator>
 
 #include "acces_figure.h"
+#include "boite_saisie.h"
+#include "controles_saisie.h"
 #include "host/display.h"
 #include "host/png.h"
 #include "host_testing/x_input_lock.h"
@@ -70,6 +72,53 @@ TEST_F(PressePapiers, TheCopiedFigureIsOfferedAsAPicture) {
     CloseClipboard();
     EXPECT_EQ(display->clipboard_text(), "abc");
     EXPECT_TRUE(display->clipboard_image().empty());
+}
+
+// Editer > Copier image (copie ajustee): the dialog's OK copies at the chosen
+// width, 100 mm whatever the window, and the desktop gets a picture of that
+// physical size; a cancelled dialog copies nothing.
+TEST_F(PressePapiers, TheAdjustedCopyTakesTheDialogsWidthOnlyWhenConfirmed) {
+    Demarre({"SANSTITRE", Ecrit("segment.qvf", kSegment)});
+    FenetreFigure* f = Active();
+    ASSERT_NE(f, nullptr);
+    for (const bool confirme : {false, true}) {
+        SCOPED_TRACE(confirme ? "OK" : "cancelled");
+        display->set_clipboard_text("avant");
+        Commande(172);
+        BoiteDeSaisie* b = f->BoiteSaisie;
+        ASSERT_NE(b, nullptr);
+        ASSERT_NE(b->ListeUnites, nullptr);
+        b->ChampsLignes[1]->SetText("100");
+        b->ListeUnites->SetSelIndex(0); // "largeur de l'image"
+        if (confirme) {
+            RECT r{};
+            GetWindowRect(b->BoutonsSaisie[std::size_t(b->IndiceOk)]->hwnd, &r);
+            display->click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        } else {
+            display->key(host::scan::Escape);
+        }
+        win16::RunUntilIdle();
+        EXPECT_EQ(f->BoiteSaisie, nullptr);
+        if (!confirme) {
+            EXPECT_FALSE(IsClipboardFormatAvailable(CF_METAFILEPICT));
+            EXPECT_EQ(display->clipboard_text(), "avant");
+            continue;
+        }
+        EXPECT_EQ(std::string(f->FigureFenetre->ModeCopie.view()), "CF");
+        ASSERT_TRUE(OpenClipboard(f->hwnd));
+        HANDLE h = GetClipboardData(CF_METAFILEPICT);
+        ASSERT_NE(h, nullptr);
+        const METAFILEPICT m = *static_cast<METAFILEPICT*>(GlobalLock(h));
+        GlobalUnlock(h);
+        CloseClipboard();
+        EXPECT_EQ(m.mm, MM_ANISOTROPIC);
+        EXPECT_EQ(m.xExt, 10000);
+        std::string erreur;
+        const auto picture = host::decode_png(display->clipboard_image(), &erreur);
+        ASSERT_TRUE(picture) << erreur;
+        EXPECT_NEAR(picture->width(), 10000 * 96 / 2540.0, 1);
+        EXPECT_NEAR(picture->height(), double(m.yExt) * 96 / 2540, 1);
+    }
 }
 
 // Runs a command line to its end while the program's loop runs, so that the
