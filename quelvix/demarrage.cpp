@@ -134,8 +134,9 @@ bool ApplicationQuelvix::IdleAction() {
     return false;
 }
 
-int Demarrage(const std::vector<std::string>& arguments, const std::function<void()>& ouvreEcran) {
-    if (auto fatale = VerifieVersions(&VersionBibliotheque)) {
+int Demarrage(const std::vector<std::string>& arguments, const std::function<void()>& ouvreEcran,
+              const LecteurVersion& lit) {
+    if (auto fatale = VerifieVersions(lit)) {
         ouvreEcran();
         MessageTexte(*fatale, kFatale);
         return 0;

@@ -39,7 +39,9 @@ public:
 };
 
 // The whole program: 0 in every ending the user can cause. ouvreEcran opens
-// the screen: only once the program knows it shows something.
-int Demarrage(const std::vector<std::string>& arguments, const std::function<void()>& ouvreEcran);
+// the screen: only once the program knows it shows something. lit answers the
+// libraries' versions.
+int Demarrage(const std::vector<std::string>& arguments, const std::function<void()>& ouvreEcran,
+              const LecteurVersion& lit = &VersionBibliotheque);
 
 } // namespace quelvix

@@ -223,10 +223,12 @@ protected:
         EXPECT_EQ(f.code, 0) << f.erreurs;
         EXPECT_EQ(f.erreurs.find("Sanitizer"), std::string::npos) << f.erreurs;
     }
-    // A later start, watched while it runs: the windows it made.
+    // A later start, watched while it runs: the windows it made. One that runs
+    // on in a window of its own is seen, not waited for.
     std::size_t FenetresPendant(Processus& p) {
         std::size_t vues = 0;
-        while (p.EnCours())
+        const auto limite = Horloge::now() + std::chrono::seconds(60);
+        while (p.EnCours() && Horloge::now() < limite)
             vues = std::max(vues, ecran.FenetresDe(p.pid).size());
         return vues;
     }
@@ -418,6 +420,30 @@ TEST_F(Copies, AHandOverThatIsNotTakenOpensTheFigureItself) {
     }
     ::kill(seconde->pid, SIGTERM);
     FinPropre(seconde->Attends(60));
+}
+
+// A copy that crashed leaves its socket behind: the next start, with or without
+// a figure, runs in its own window all the same, and a start after it hands its
+// figure over to it.
+TEST_F(Copies, ACopyThatCrashedStopsNoLaterStart) {
+    auto tombee = Copie({Figure("a.qvf")});
+    ASSERT_NE(ecran.Fenetre(*tombee), 0u) << Lit(tombee->erreurs);
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{}, std::vector<std::string>{Figure("b.qvf", kSegment)}}) {
+        SCOPED_TRACE(arguments.empty() ? "no argument" : arguments[0]);
+        ::kill(tombee->pid, SIGKILL);
+        tombee->Attends(10);
+        ASSERT_TRUE(fs::exists(Canal())) << "the crash left no socket behind";
+        auto suivante = Copie(arguments);
+        EXPECT_NE(ecran.Fenetre(*suivante), 0u) << Lit(suivante->erreurs);
+        auto apres = Copie({Figure("c.qvf")});
+        EXPECT_EQ(FenetresPendant(*apres), 0u);
+        FinPropre(apres->Attends());
+        EXPECT_TRUE(suivante->EnCours());
+        tombee = std::move(suivante);
+    }
+    ::kill(tombee->pid, SIGTERM);
+    FinPropre(tombee->Attends(60));
 }
 
 // Another user made the channel's folder among the temporary files first (or

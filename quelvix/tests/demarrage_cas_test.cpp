@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 
 #include "kormila.h"
@@ -77,11 +78,81 @@ TEST_F(DemarrageCas, ASecondStartHandsOverOrBringsForwardAsTold) {
          [this] {
              Demarre({"SANSTITRE"});
              const std::string c = Ecrit("c.cf2", "");
+             // ".QVF" with its dot: a name that only ends in "qvf" is no figure.
              for (const std::vector<std::string>& arguments :
-                  {std::vector<std::string>{c}, std::vector<std::string>{"MONO", "NOIR"}}) {
+                  {std::vector<std::string>{c}, std::vector<std::string>{"MONO", "NOIR"},
+                   std::vector<std::string>{"aqvf"}, std::vector<std::string>{"a_QVF", "x.qv"}}) {
                  EXPECT_EQ(SecondeCopie(arguments), 0);
                  win16::RunUntil([] { return false; }, 300);
                  EXPECT_EQ(Cadre().NombreFigures, 1) << arguments[0];
+             }
+         }},
+        {"a lower-case name with a blank, after the switch MONO, is handed over as typed and "
+         "the running copy stays in several windows",
+         [this] {
+             std::filesystem::create_directories(dossier / "Sous dossier");
+             const std::string f = Ecrit("Sous dossier/fig one.qvf", kFigure);
+             Demarre({"SANSTITRE"});
+             EXPECT_EQ(SecondeCopie({"MONO", f}), 0);
+             EXPECT_TRUE(Attends([this] { return Noms().size() == 2; }));
+             ASSERT_NE(Active(), nullptr);
+             EXPECT_EQ(Active()->NomFichier, f);
+             EXPECT_FALSE(Cadre().MonoFenetre);
+         }},
+        {"a name longer than a hand-over can carry is refused whole: the running copy never "
+         "opens the file its first 255 characters name",
+         [this] {
+             const std::string coupe = (dossier / "").string();
+             const std::string court = Ecrit(std::string(255 - coupe.size(), 'x'), kFigure);
+             ASSERT_EQ(court.size(), 255u);
+             const std::string longue = Ecrit(
+                 std::string(255 - coupe.size(), 'x') + std::string(40, 'y') + ".qvf", kFigure);
+             Demarre({"SANSTITRE"});
+             EXPECT_EQ(SecondeCopie({longue}), 0);
+             win16::RunUntil([] { return false; }, 500);
+             EXPECT_EQ(Noms(), (std::vector<std::string>{"SansNom n\xB0"
+                                                         "0"}));
+             EXPECT_EQ(static_cast<HWND>(GETFENETREQUELVIX()), Cadre().hwnd);
+         }},
+        {"a library of another version: the fatal box alone, before a copy running is looked "
+         "for; nothing is handed over to it",
+         [this] {
+             const std::string a = Ecrit("carre.qvf", kFigure);
+             Demarre({"SANSTITRE"});
+             struct Versions {
+                 const char* vantrel;
+                 const char* kormila;
+                 const char* texte;
+             };
+             for (const Versions& v :
+                  {Versions{"2.03", "2.04",
+                            "La version 2.04 de QUELVIX.EXE ne peut fonctionner avec la version "
+                            "2.03 de VANTREL.DLL."},
+                   Versions{"2.04", "2.05",
+                            "La version 2.04 de QUELVIX.EXE ne peut fonctionner avec la version "
+                            "2.05 de KORMILA.DLL."},
+                   Versions{"2.03", "2.03",
+                            "La version 2.04 de QUELVIX.EXE ne peut fonctionner avec la version "
+                            "2.03 de VANTREL.DLL."}}) {
+                 SCOPED_TRACE(v.texte);
+                 const std::size_t avant = win16::MessageBoxHistory().size();
+                 int ecrans = 0;
+                 const auto lit = [&](const char* b) {
+                     return std::string(std::string(b) == "VANTREL.DLL" ? v.vantrel : v.kormila);
+                 };
+                 EXPECT_EQ(Demarrage(
+                               {a}, [&] { ++ecrans; }, lit),
+                           0);
+                 win16::RunUntil([] { return false; }, 300);
+                 const auto& boites = win16::MessageBoxHistory();
+                 ASSERT_EQ(boites.size(), avant + 1);
+                 EXPECT_EQ(boites.back().text, v.texte);
+                 EXPECT_EQ(boites.back().caption, "ERREUR FATALE");
+                 EXPECT_EQ(boites.back().style & (MB_TYPEMASK | MB_ICONMASK), UINT(MB_OK));
+                 EXPECT_NE(boites.back().style & MB_TASKMODAL, 0u);
+                 EXPECT_EQ(ecrans, 1);
+                 EXPECT_EQ(Cadre().NombreFigures, 1);
+                 EXPECT_EQ(static_cast<HWND>(GETFENETREQUELVIX()), Cadre().hwnd);
              }
          }},
         {"the versions: the program's is 2.04, and any other text of a library is a mismatch "
