@@ -132,6 +132,12 @@ std::string TexteElement(HWND liste, UINT message, LRESULT indice) {
     return tampon;
 }
 
+// The host's name of a list's item: its own when the code page could only show it.
+std::string NomHoteElement(HWND liste, LRESULT indice, std::string_view texte) {
+    std::string hote = win16::ListBoxHostName(liste, int(indice));
+    return hote.empty() ? NomHote(texte) : hote;
+}
+
 } // namespace
 
 std::string NomDeFichier(std::string_view chemin) {
@@ -299,11 +305,11 @@ void DialogueFichier::ListeFichiers(cl::Message& m) {
     switch (m.LParamHi()) {
     case LBN_SELCHANGE:
     case LBN_DBLCLK: {
-        const std::string nom =
-            TexteElement(liste, LB_GETTEXT, SendMessage(liste, LB_GETCURSEL, 0, 0));
+        const LRESULT indice = SendMessage(liste, LB_GETCURSEL, 0, 0);
+        const std::string nom = TexteElement(liste, LB_GETTEXT, indice);
         if (nom.empty())
             return;
-        NomChemin = NomHote(nom);
+        NomChemin = NomHoteElement(liste, indice, nom);
         MontreNom();
         if (m.LParamHi() == LBN_DBLCLK)
             SendMessage(hwnd, WM_COMMAND, IDOK, 0);
@@ -322,11 +328,12 @@ void DialogueFichier::ListeRepertoires(cl::Message& m) {
     switch (m.LParamHi()) {
     case LBN_SELCHANGE:
     case LBN_DBLCLK: {
-        std::string element =
-            TexteElement(liste, LB_GETTEXT, SendMessage(liste, LB_GETCURSEL, 0, 0));
+        const LRESULT indice = SendMessage(liste, LB_GETCURSEL, 0, 0);
+        std::string element = TexteElement(liste, LB_GETTEXT, indice);
         if (element.size() < 3 || element.front() != '[' || element.back() != ']')
             return;
-        NomChemin = NomHote(element.substr(1, element.size() - 2)) + "/" + Motif;
+        NomChemin =
+            NomHoteElement(liste, indice, element.substr(1, element.size() - 2)) + "/" + Motif;
         if (m.LParamHi() == LBN_DBLCLK)
             MiseAJourListes();
         else

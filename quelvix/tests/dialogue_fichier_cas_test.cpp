@@ -505,6 +505,45 @@ TEST_F(FichierCas, EveryFileAUserMeetsIsListedAndTheWayUpAndDownWorks) {
              for (const char* s : {" espace", "#notes", "-tiret", "!cri"})
                  std::filesystem::remove(dossier / s);
          }},
+        {"names code page 1252 cannot spell: shown with \"?\", each opens its own file, "
+         "its folder is entered",
+         [&] {
+             const std::string krug = "\xD0\xBA\xD1\x80\xD1\x83\xD0\xB3";
+             const std::string nihon = "\xE6\x97\xA5\xE6\x9C\xAC";
+             Ecrit(krug + ".qvf", kFigure);
+             Ecrit(nihon + ".qvf", kFigure);
+             std::filesystem::create_directories(dossier / krug);
+             Ecrit(krug + "/" + nihon + ".qvf", kFigure);
+             HWND h = Ouvre(kDialogueCharger, "*.qvf");
+             EXPECT_EQ(Liste(h, 102),
+                       (std::vector<std::string>{"??.qvf", "????.qvf", "carre.qvf", "rond.qvf"}));
+             Clique(Ligne(h, 102, 0));
+             EXPECT_EQ(Texte(h, 100), "??.qvf");
+             Ok(h);
+             EXPECT_FALSE(IsWindow(h));
+             EXPECT_EQ(chemin, d + "/" + nihon + ".qvf");
+             h = Ouvre(kDialogueCharger, "*.qvf");
+             Clique(Ligne(h, 102, 1), true);
+             EXPECT_FALSE(IsWindow(h));
+             EXPECT_EQ(chemin, d + "/" + krug + ".qvf");
+             // Into the folder, and the file in it chosen.
+             h = Ouvre(kDialogueCharger, "*.qvf");
+             const auto dossiers = Liste(h, 103);
+             const auto k =
+                 std::find(dossiers.begin(), dossiers.end(), "[????]") - dossiers.begin();
+             ASSERT_LT(std::size_t(k), dossiers.size());
+             Clique(Ligne(h, 103, int(k)), true);
+             EXPECT_EQ(std::filesystem::current_path(), dossier / krug);
+             EXPECT_EQ(Texte(h, 101), d + "/????");
+             EXPECT_EQ(Liste(h, 102), std::vector<std::string>{"??.qvf"});
+             Clique(Ligne(h, 102, 0), true);
+             EXPECT_FALSE(IsWindow(h));
+             EXPECT_EQ(chemin, d + "/" + krug + "/" + nihon + ".qvf");
+             std::filesystem::current_path(dossier);
+             std::filesystem::remove_all(dossier / krug);
+             std::filesystem::remove(dossier / (krug + ".qvf"));
+             std::filesystem::remove(dossier / (nihon + ".qvf"));
+         }},
         {"up by the way up to the root, then down again by a typed folder",
          [&] {
              HWND h = Ouvre(kDialogueCharger, "*.qvf");

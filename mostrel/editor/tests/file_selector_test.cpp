@@ -164,7 +164,10 @@ TEST_F(SelectorTest, HostFoldersInTheMachinesNames) {
     EXPECT_EQ(DosPathOf((dir / "sub").string()), sub);
     EXPECT_EQ(DosPathOf((dir / "sub" / ".." / "sub").string()), sub);
     EXPECT_EQ(DosPathOf("/"), "C:\\");
-    EXPECT_EQ(DosPathOf((dir / "\u65e5\u672c").string()), "");
+    // A name of its own, which leads back to the folder.
+    const std::string own = DosPathOf((dir / "\u65e5\u672c").string());
+    EXPECT_EQ(own, DosPathOf(dir.string()) + "\\__~26EE51");
+    EXPECT_EQ(HostPathOf(own), fs::canonical(dir / "\u65e5\u672c").string());
     EXPECT_EQ(DosPathOf(""), "");
 }
 
@@ -312,14 +315,15 @@ TEST_F(SelectorTest, SelectorRows) {
 
     // The list in the order it is shown, whatever case the host names have.
     fs::create_directory(dir / "order");
-    // Hidden files too; a name the code page cannot spell is left out.
+    // Hidden files too; a name the code page cannot spell by a name of its own.
     for (const char* n : {"B.mzl", "a.mzl", "notes.txt", ".h.mzl", "\u56fe.mzl"})
         Touch(dir / "order" / n);
     fs::create_directory(dir / "order" / "zz");
     fs::create_directory(dir / "order" / "Aa");
     EXPECT_EQ(Names(DirScan(DosName(dir / "order") + "\\*.MZL", 10)),
               (std::vector<std::string>{"..\\          ", "AA\\          ", "ZZ\\          ",
-                                        ".h.mzl       ", "a.mzl        ", "b.mzl        "}));
+                                        ".h.mzl       ", "a.mzl        ", "b.mzl        ",
+                                        "_~77941a.mzl "}));
     // No MaxFile: 10.
     fs::create_directory(dir / "many");
     for (int i = 0; i < 12; ++i)

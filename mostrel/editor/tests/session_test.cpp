@@ -764,9 +764,9 @@ TEST_F(WordProcessorStartTest, NotNamedNothingIsSaid) {
 }
 
 // A picture in a folder whose name code page 866 cannot spell: save as
-// says the drive cannot be reached, keeps the picture as it was, and takes
-// a name typed again in a folder it can name.
-TEST_F(SessionTest, SaveAsFromAFolderTheCodePageCannotNameSaysSoAndTakesAnotherName) {
+// offers that folder by its own name and saves the picture there under the
+// name typed.
+TEST_F(SessionTest, SaveAsFromAFolderTheCodePageCannotSpellSavesThere) {
     const auto cafe = dir / "café";
     std::filesystem::create_directories(cafe);
     const auto inside = cafe / "p.mzl";
@@ -780,40 +780,23 @@ TEST_F(SessionTest, SaveAsFromAFolderTheCodePageCannotNameSaysSoAndTakesAnotherN
     Key('a');   // Save as
     display.wait(200);
     std::string error;
-    display.call([&] { error = ErrorText(); });
-    Shot("save_as_unnamed_folder");
-    display.key(Enter); // the error box
-    display.wait(200);
-    bool selector = false, changed = false;
-    std::string path;
+    bool selector = false;
     display.call([&] {
+        error = ErrorText();
         selector = WinFindByName(Display(), "FileName") != nullptr;
-        path = Pics().current ? Pics().current->path : "";
-        changed = Pics().current && SlotChanged(*Pics().current) != 0;
     });
-    Shot("save_as_unnamed_folder_selector");
-    // The folder above has a name the code page spells (drive C: is the
-    // host's root). Typed as a hand types it: the keyboard holds 15 keys.
-    std::string typed = "C:" + dir.string() + "/pic2";
-    std::replace(typed.begin(), typed.end(), '/', '\\');
-    display.key(Tab); // from the list back to the name
-    for (std::size_t at = 0; at < typed.size(); at += 4) {
-        display.text(typed.substr(at, 4));
-        display.wait(30);
-    }
-    Shot("save_as_typed_again");
+    Shot("save_as_unspelled_folder");
+    display.text("pic2");
     display.key(Enter);
     display.wait(300);
-    Shot("save_as_typed_again_after");
+    Shot("save_as_unspelled_folder_after");
     std::string saved_as;
     display.call([&] { saved_as = Pics().current ? Pics().current->path : ""; });
     ASSERT_EQ(Run({inside.string()}), 0);
-    EXPECT_EQ(error, "Нет диска 2");
+    EXPECT_EQ(error, "");
     EXPECT_TRUE(selector);
-    EXPECT_EQ(path, inside.string());
-    EXPECT_TRUE(changed);
-    EXPECT_EQ(saved_as, (dir / "pic2.mzl").string());
-    EXPECT_TRUE(std::filesystem::exists(dir / "pic2.mzl"));
+    EXPECT_EQ(saved_as, (cafe / "pic2.mzl").string());
+    EXPECT_TRUE(std::filesystem::exists(cafe / "pic2.mzl"));
     EXPECT_EQ(mostrel::testing::ReadBytes(inside.string()), mostrel::testing::ReadBytes(MOSTREL_EXAMPLE));
 }
 

@@ -3,6 +3,8 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <memory>
 
 #include "core/codepage.h"
@@ -52,6 +54,22 @@ std::string find_ignoring_case(const std::string& dir, const std::string& name, 
     return {};
 }
 
+// The entry of dir whose DOS name stands for a host name the code page cannot spell.
+std::string find_alias(const std::string& dir, std::string_view dos, bool want_dir) {
+    std::unique_ptr<DIR, int (*)(DIR*)> d(::opendir(dir.c_str()), ::closedir);
+    if (!d)
+        return {};
+    while (const dirent* e = ::readdir(d.get())) {
+        const std::string entry = e->d_name;
+        if (spelled_in_866(entry) || !core::ascii_iequals(dos_name(entry), dos))
+            continue;
+        bool is_dir = false;
+        if (exists(dir + "/" + entry, &is_dir) && (!want_dir || is_dir))
+            return entry;
+    }
+    return {};
+}
+
 std::vector<std::string> split_host(const std::string& path) {
     std::vector<std::string> parts;
     std::string part;
@@ -72,7 +90,20 @@ std::vector<std::string> split_host(const std::string& path) {
 } // namespace
 
 std::string dos_name(std::string_view host_utf8) {
-    return core::from_utf8_lossy(core::CodePage::Cp866, host_utf8);
+    if (auto spelled = core::from_utf8(core::CodePage::Cp866, host_utf8))
+        return *spelled;
+    // A name of its own, as near the host's as the code page allows; the hash
+    // of the host's name keeps it the same from run to run and apart from the
+    // names that look the same.
+    std::string name = core::from_utf8_lossy(core::CodePage::Cp866, host_utf8, '_');
+    std::uint32_t hash = 2166136261u;
+    for (const char c : host_utf8)
+        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    char tag[8];
+    std::snprintf(tag, sizeof tag, "~%06X", unsigned(hash & 0xFFFFFF));
+    const std::size_t dot = name.rfind('.');
+    name.insert(dot == std::string::npos || dot == 0 ? name.size() : dot, tag);
+    return name;
 }
 
 bool spelled_in_866(std::string_view host_utf8) {
@@ -167,7 +198,9 @@ DosPaths::Resolved DosPaths::walk(std::string_view dos, bool want_directory) con
             parts.push_back(name);
             continue;
         }
-        const std::string match = find_ignoring_case(dir, name, need_dir);
+        std::string match = find_ignoring_case(dir, name, need_dir);
+        if (match.empty())
+            match = find_alias(dir, g, need_dir);
         if (!match.empty()) {
             parts.push_back(match);
             continue;
@@ -206,10 +239,6 @@ bool DosPaths::current_directory(int drive_number, std::string& out) const {
         return false;
     out.clear();
     for (const std::string& p : cwd_[std::size_t(drive)]) {
-        if (!spelled_in_866(p)) {
-            out.clear();
-            return false;
-        }
         if (!out.empty())
             out += '\\';
         out += dos_name(p);

@@ -433,10 +433,6 @@ std::uint16_t DosServices::list_directory(const std::string& spec, std::vector<F
         const std::string host_name = e->d_name;
         if ((host_name == "." || host_name == "..") && at_root)
             continue;
-        // A name the code page cannot spell is not listed: its DOS form would
-        // open nothing.
-        if (!spelled_in_866(host_name))
-            continue;
         Found f;
         f.name = dos_name(host_name);
         if (!wildcard_match(pattern, f.name))

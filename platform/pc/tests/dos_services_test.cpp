@@ -216,24 +216,36 @@ TEST_F(DosServicesTest, SearchesWithWildcards) {
 }
 
 // Host names are listed and named in code page 866: Cyrillic ones as their
-// bytes there, round trip included; a name the code page cannot spell is not
-// listed, and a folder of such a name has no DOS name to give.
-TEST_F(DosServicesTest, NamesAreSpelledInCodePage866OrLeftOut) {
+// bytes there, round trip included; a name the code page cannot spell has a
+// name of its own, which leads back to it, folders included.
+TEST_F(DosServicesTest, NamesAreSpelledInCodePage866OrGivenOneOfTheirOwn) {
     std::ofstream(fs::path(root) / "caf\xC3\xA9.mzl") << "1";
     std::ofstream(fs::path(root) / "\xD1\x84\xD0\xBE\xD1\x82\xD0\xBE.mzl") << "22";
     std::ofstream(fs::path(root) / "\xE5\x9B\xB3.mzl") << "333";
     fs::create_directory(fs::path(root) / "\xD0\x94\xD0\xBE\xD0\xBA");
     fs::create_directory(fs::path(root) / "G\xC3\xA9o");
+    std::ofstream(fs::path(root) / "G\xC3\xA9o" / "in.mzl") << "4444";
+    EXPECT_EQ(pc::dos_name("caf\xC3\xA9.mzl"), "caf_~62FE5E.mzl");
+    EXPECT_EQ(pc::dos_name("\xE5\x9B\xB3.mzl"), "_~22CD29.mzl");
+    EXPECT_EQ(pc::dos_name("G\xC3\xA9o"), "G_o~CA9877");
     dos(Registers{.ax = 0x1A00, .dx = 0x400, .ds = kData});
     std::vector<std::string> names;
     for (Registers r = dos_name(0x4E00, "D:\\*.*", 0x10); !r.carry();
          r = dos(Registers{.ax = 0x4F00}))
         names.push_back(get(kData, 0x400 + 0x1E));
-    EXPECT_EQ(names, (std::vector<std::string>{"\x84\xAE\xAA", "\xE4\xAE\xE2\xAE.mzl"}));
-    // The listed names open the host's files and folders.
-    const Registers h = dos_name(0x3D00, "D:\\\xE4\xAE\xE2\xAE.mzl");
-    ASSERT_FALSE(h.carry());
-    EXPECT_FALSE(dos(Registers{.ax = 0x3E00, .bx = h.ax}).carry());
+    // The search record holds 12 characters: the longer name is for the long search.
+    EXPECT_EQ(names, (std::vector<std::string>{"G_o~CA9877", "_~22CD29.mzl", "\x84\xAE\xAA",
+                                               "\xE4\xAE\xE2\xAE.mzl"}));
+    // The listed names open the host's files and folders, in any case.
+    for (const char* listed : {"D:\\\xE4\xAE\xE2\xAE.mzl", "D:\\_~22cd29.MZL",
+                               "D:\\CAF_~62FE5E.MZL", "D:\\g_o~ca9877\\IN.MZL"}) {
+        SCOPED_TRACE(listed);
+        const Registers h = dos_name(0x3D00, listed);
+        ASSERT_FALSE(h.carry());
+        EXPECT_FALSE(dos(Registers{.ax = 0x3E00, .bx = h.ax}).carry());
+    }
+    // A look-alike that is no host's name opens nothing.
+    EXPECT_TRUE(dos_name(0x3D00, "D:\\_~22CD2A.mzl").carry());
     EXPECT_FALSE(dos_name(0x3B00, "D:\\\x84\xAE\xAA").carry());
     dos(Registers{.ax = 0x4700, .dx = 4, .si = 0x300, .ds = kData});
     EXPECT_EQ(get(kData, 0x300), "\x84\xAE\xAA");
@@ -242,8 +254,9 @@ TEST_F(DosServicesTest, NamesAreSpelledInCodePage866OrLeftOut) {
     drives[3] = root;
     pc::DosPaths paths(drives, 3, root + "/G\xC3\xA9o");
     std::string dir = "x";
-    EXPECT_FALSE(paths.current_directory(4, dir));
-    EXPECT_EQ(dir, "");
+    EXPECT_TRUE(paths.current_directory(4, dir));
+    EXPECT_EQ(dir, "G_o~CA9877");
+    EXPECT_EQ(paths.resolve("D:\\G_O~CA9877\\..\\CAF_~62FE5E.MZL").host, root + "/caf\xC3\xA9.mzl");
 }
 
 // The long-name search (714Eh, 714Fh, 71A1h): whole names with their short
@@ -271,20 +284,22 @@ TEST_F(DosServicesTest, LongNameSearches) {
     };
     auto close = [&](std::uint16_t handle) { return dos(Registers{.ax = 0x71A1, .bx = handle}); };
     // Code page 866 letters have no case here: the short form upper-cases the Latin ones.
-    const std::string hidden = ".h.mzl", cyrillic = "\xE4\xAE\xE2\xAE.mzl|\xE4\xAE\xE2\xAE.MZL";
+    const std::string hidden = ".h.mzl", cyrillic = "\xE4\xAE\xE2\xAE.mzl|\xE4\xAE\xE2\xAE.MZL",
+                      own = "_~22CD29.mzl|_~22CD29.MZL";
     const struct {
         std::string spec;
         std::uint16_t cx;               // CL allowed, CH required
         std::vector<std::string> names; // "long|short"
     } rows[] = {
-        // A name the code page cannot spell is left out; the Cyrillic one is
-        // there in its bytes; hidden ones only when asked for.
+        // A name the code page cannot spell comes by a name of its own; the
+        // Cyrillic one is there in its bytes; hidden ones only when asked for.
         {"D:\\*.mzl",
          0,
-         {"A.MZL|", "b.mzl|B.MZL", "deux mots.mzl|", "longfilename.mzl|", cyrillic}},
+         {"A.MZL|", own, "b.mzl|B.MZL", "deux mots.mzl|", "longfilename.mzl|", cyrillic}},
         {"D:\\*.MZL",
          0x02,
-         {hidden + "|", "A.MZL|", "b.mzl|B.MZL", "deux mots.mzl|", "longfilename.mzl|", cyrillic}},
+         {hidden + "|", "A.MZL|", own, "b.mzl|B.MZL", "deux mots.mzl|", "longfilename.mzl|",
+          cyrillic}},
         {"D:\\deux*", 0, {"deux mots.mzl|"}},
         {"d:/*NAME.*", 0, {"longfilename.mzl|"}},
         {"D:\\?.mzl", 0, {"A.MZL|", "b.mzl|B.MZL"}},

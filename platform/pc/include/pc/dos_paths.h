@@ -67,7 +67,9 @@ private:
     int current_ = 2;
 };
 
-// Code-page-866 bytes of a host name (characters the code page lacks become '?').
+// The DOS name of a host name: its code-page-866 bytes, or, for a name the code
+// page cannot spell, "_" for what it lacks and "~" with six hex digits before
+// the extension ("café.mzl" is "caf_~XXXXXX.mzl"), which paths lead back to.
 std::string dos_name(std::string_view host_utf8);
 // True when the host name has an exact spelling in code page 866.
 bool spelled_in_866(std::string_view host_utf8);

@@ -341,6 +341,7 @@ TEST_F(ListBoxes, DirectoryListingsOfFilesFoldersAndDrives) {
         std::ofstream(root / f) << "x";
     std::filesystem::create_directory(root / "SOUS");
     std::filesystem::create_directory(root / "un dossier au long nom");
+    std::filesystem::create_directory(root / "\xE6\x97\xA5\xE6\x9C\xAC");
     win16::SetDriveRoot('D', t);
     HWND lb = Child("LISTBOX", "", WS_BORDER | LBS_SORT, 0, 0, 200, 200, 1);
     auto items = [&] {
@@ -354,17 +355,27 @@ TEST_F(ListBoxes, DirectoryListingsOfFilesFoldersAndDrives) {
         return out;
     };
     // A host name is listed whatever its length; one code page 1252 cannot
-    // spell is left out.
+    // spell shows "?" for what it lacks, and its item keeps the host's name.
     EXPECT_NE(SendMessage(lb, LB_DIR, DDL_READWRITE, reinterpret_cast<LPARAM>("D:\\*.QVF")), LB_ERR);
-    EXPECT_EQ(items(), (std::vector<std::string>{"FIG1.QVF", "fig2.qvf", "m\xE9" "diatrices.qvf",
+    ASSERT_EQ(SendMessage(lb, LB_GETCOUNT, 0, 0), 5);
+    EXPECT_EQ(win16::ListBoxHostName(lb, 0), "\xD0\xBA\xD1\x80\xD1\x83\xD0\xB3.qvf");
+    EXPECT_EQ(win16::ListBoxHostName(lb, 1), "") << "a name shown as it is";
+    EXPECT_EQ(win16::ListBoxHostName(lb, 5), "");
+    EXPECT_EQ(items(), (std::vector<std::string>{"????.qvf", "FIG1.QVF", "fig2.qvf",
+                                                 "m\xE9"
+                                                 "diatrices.qvf",
                                                  "un nom bien trop long.qvf"}));
     SendMessage(lb, LB_DIR, DDL_READWRITE | DDL_HIDDEN, reinterpret_cast<LPARAM>("D:\\*.q?f"));
-    EXPECT_EQ(items(), (std::vector<std::string>{".cache.qvf", "FIG1.QVF", "fig2.qvf",
-                                                 "m\xE9" "diatrices.qvf",
+    EXPECT_EQ(items(), (std::vector<std::string>{".cache.qvf", "????.qvf", "FIG1.QVF", "fig2.qvf",
+                                                 "m\xE9"
+                                                 "diatrices.qvf",
                                                  "un nom bien trop long.qvf"}));
     SendMessage(lb, LB_DIR, DDL_DIRECTORY | DDL_EXCLUSIVE, reinterpret_cast<LPARAM>("D:\\*.*"));
     // A drive's root has no parent.
-    EXPECT_EQ(items(), (std::vector<std::string>{"[SOUS]", "[un dossier au long nom]"}));
+    EXPECT_EQ(win16::ListBoxHostName(lb, 0), "\xE6\x97\xA5\xE6\x9C\xAC");
+    EXPECT_EQ(items(), (std::vector<std::string>{"[?"
+                                                 "?]",
+                                                 "[SOUS]", "[un dossier au long nom]"}));
     SendMessage(lb, LB_DIR, DDL_DIRECTORY | DDL_EXCLUSIVE,
                 reinterpret_cast<LPARAM>("D:\\SOUS\\*.*"));
     EXPECT_EQ(items(), std::vector<std::string>{"[..]"});

@@ -2,6 +2,8 @@
 // The predefined controls of USER: buttons, statics, edits, list boxes, combo
 // boxes and scroll bars, with their messages, notifications and owner drawing,
 // and the scroll bars of ordinary windows. Included by win16/user.h.
+#include <string>
+
 #include "win16/windef.h"
 
 // Messages shared by the controls and their parents.
@@ -336,3 +338,9 @@ int GetScrollPos(HWND hwnd, int bar);
 void SetScrollRange(HWND hwnd, int bar, int min, int max, BOOL redraw);
 void GetScrollRange(HWND hwnd, int bar, int* min, int* max);
 void ShowScrollBar(HWND hwnd, int bar, BOOL show);
+
+namespace win16 {
+// LB_DIR shows a host name that code page 1252 cannot spell with "?" for what
+// it lacks; this is the item's own host name then, and empty for other items.
+std::string ListBoxHostName(HWND list, int index);
+} // namespace win16

@@ -87,6 +87,8 @@ void TrackWindowScrollBar(HWND hwnd, int hit, POINT screen);
 
 // LB_DIR: adds the matching entries; the index of the last one, or LB_ERR.
 LRESULT ListDirectory(HWND list, UINT attributes, const char* spec);
+// Gives an item the host name its text stands for.
+bool SetListBoxHostName(HWND list, int index, std::string host);
 // Where a WM_HSCROLL / WM_VSCROLL code takes a position (not yet kept in range).
 int ScrollTarget(int code, int pos, int line, int page, int last, int thumb);
 // The messages the simple controls answer alike: their font, painting without an

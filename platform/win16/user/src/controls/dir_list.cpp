@@ -1,7 +1,7 @@
 // LB_DIR: the files of a folder that match a DOS pattern, its folders as "[name]"
 // and the drives as "[-x-]", added to a list box. Names come from the host, whatever
-// their length (the list scrolls); only those code page 1252 cannot spell are left
-// out rather than shown wrong.
+// their length (the list scrolls); one that code page 1252 cannot spell shows "?"
+// for what it lacks, and its item keeps the host's name, so that it still opens.
 #include <algorithm>
 #include <dirent.h>
 #include <string>
@@ -64,12 +64,15 @@ LRESULT ListDirectory(HWND list, UINT attributes, const char* spec) {
         f.remove_prefix(2);
     bool at_root = cut != std::string::npos && f.find_first_not_of("\\/") == std::string_view::npos;
     LRESULT last = LB_ERR;
-    auto add = [&](const std::string& item) {
+    auto add = [&](const std::string& item, const std::string& host = {}) {
         LRESULT r = SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
         if (r == LB_ERRSPACE)
             return false;
-        if (r >= 0)
+        if (r >= 0) {
             last = r;
+            if (!host.empty())
+                SetListBoxHostName(list, int(r), host);
+        }
         return true;
     };
     std::optional<std::string> host = HostPath(folder);
@@ -80,8 +83,12 @@ LRESULT ListDirectory(HWND list, UINT attributes, const char* spec) {
                 if (raw == "." || (raw == ".." && at_root))
                     continue;
                 auto name = core::from_utf8(core::CodePage::Cp1252, raw);
-                if (!name || name->empty())
+                const bool shown_as_is = name.has_value();
+                if (!shown_as_is)
+                    name = core::from_utf8_lossy(core::CodePage::Cp1252, raw, '?');
+                if (name->empty())
                     continue;
+                const std::string own = shown_as_is ? std::string() : raw;
                 struct stat st;
                 std::string full = *host + "/" + raw;
                 if (::stat(full.c_str(), &st) != 0)
@@ -92,7 +99,7 @@ LRESULT ListDirectory(HWND list, UINT attributes, const char* spec) {
                 bool is_dir = S_ISDIR(st.st_mode);
                 bool read_only = ::access(full.c_str(), W_OK) != 0;
                 if (is_dir) {
-                    if ((attributes & DDL_DIRECTORY) && !add("[" + *name + "]"))
+                    if ((attributes & DDL_DIRECTORY) && !add("[" + *name + "]", own))
                         break;
                     continue;
                 }
@@ -102,7 +109,7 @@ LRESULT ListDirectory(HWND list, UINT attributes, const char* spec) {
                 bool wanted = exclusive ? (read_only && (attributes & DDL_READONLY)) ||
                                               (hidden && (attributes & DDL_HIDDEN))
                                         : !read_only || (attributes & DDL_READONLY);
-                if (wanted && !add(*name))
+                if (wanted && !add(*name, own))
                     break;
             }
             ::closedir(d);

@@ -19,6 +19,7 @@ namespace {
 
 struct Item {
     std::string text;
+    std::string host; // the name on the host, when the text only shows it
     LPARAM data = 0;
     int height = 0;
     bool selected = false;
@@ -1095,6 +1096,21 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     }
     return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+std::string ListBoxHostName(HWND list, int index) {
+    ListBox* b = boxes.Get(list);
+    if (!b || index < 0 || index >= Count(*b))
+        return {};
+    return b->items[index].host;
+}
+
+bool SetListBoxHostName(HWND list, int index, std::string host) {
+    ListBox* b = boxes.Get(list);
+    if (!b || index < 0 || index >= Count(*b))
+        return false;
+    b->items[index].host = std::move(host);
+    return true;
 }
 
 } // namespace win16
