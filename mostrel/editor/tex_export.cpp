@@ -69,6 +69,10 @@ void TexHatchFilling(TexPlotter& tex, BlockPrim& block) {
     for (Prim* m = block.members.head; m; m = m->next) {
         if (m->type == kXFiller)
             Hatch(tex, block, *static_cast<XFillerPrim*>(m));
+        // A group grouped again keeps its hatching: its fillings are
+        // bounded by its own members.
+        else if (m->type == kBlock)
+            TexHatchFilling(tex, *static_cast<BlockPrim*>(m));
         else
             m->Draw(tex, 0);
     }

@@ -222,6 +222,7 @@ TEST_F(PageTest, HatchedFillingsCoverWhatTheScreenFills) {
         Point seed;
         std::vector<std::pair<int, std::vector<Point>>> walls; // type, points
         Shape shape{50, 0, 50};
+        bool grouped_again = false; // the group a member of another
     };
     const Case cases[] = {
         {"disc", 1, {1500, 1000}, {{kCircle, {{1500, 1000}, {2100, 1000}}}}},
@@ -233,6 +234,12 @@ TEST_F(PageTest, HatchedFillingsCoverWhatTheScreenFills) {
          2,
          {1500, 800},
          {{kArc, {{900, 1100}, {1500, 500}, {2100, 1100}}}, {kLine, {{900, 1100}, {2100, 1100}}}}},
+        {"disc_grouped_again",
+         1,
+         {1500, 1000},
+         {{kCircle, {{1500, 1000}, {2100, 1000}}}},
+         {50, 0, 50},
+         true},
     };
     // Sectors: two radii and their arc, whose ends lie at the circle's
     // extremes or away from them (the arc through three points on a circle
@@ -275,7 +282,13 @@ TEST_F(PageTest, HatchedFillingsCoverWhatTheScreenFills) {
         filling->filling = std::int8_t(c.filling);
         AppendObject(block->members, filling);
         PrimList items;
-        AppendObject(items, block);
+        if (c.grouped_again) {
+            auto* outer = static_cast<BlockPrim*>(PrimCreate(kBlock));
+            AppendObject(outer->members, block);
+            AppendObject(items, outer);
+        } else {
+            AppendObject(items, block);
+        }
         const std::string picture = Write(std::string(c.name) + ".mzl", items);
         const Screen shot = Show(picture, {{0, 0}, {3000, 2000}});
         ASSERT_EQ(shot.at.size(), 2u);

@@ -625,6 +625,11 @@ TEST_F(Tex, TheConversionsEdgeNamesAndHeaders) {
     std::vector<std::uint8_t> no_zero(bytes.begin(), bytes.end());
     no_zero[29] = ' ';
     mostrel::testing::WriteBytes(File("nozero.mzl"), no_zero);
+    mostrel::testing::WriteBytes(File("short.mzl"), {bytes.begin(), bytes.begin() + 10});
+    mostrel::testing::WriteBytes(File("empty.mzl"), {});
+    std::vector<std::uint8_t> lower(bytes.begin(), bytes.end());
+    lower[0] = 'm';
+    mostrel::testing::WriteBytes(File("lower.mzl"), lower);
     const std::string bad_format = "\x8d\xa5\xaf\xe0\xa0\xa2\xa8\xab\xec\xad\xeb\xa9 "
                                    "\xe4\xae\xe0\xac\xa0\xe2 \xe4\xa0\xa9\xab\xa0\n";
     const struct Row {
@@ -641,6 +646,12 @@ TEST_F(Tex, TheConversionsEdgeNamesAndHeaders) {
          "OK\n",
          {"out.tex"},
          {"dir.d/pic.tex"}},
+        {"a dot in the folder only: the TeX file beside the picture",
+         {"-T", File("dir.d/pic")},
+         0,
+         "OK\n",
+         {"dir.d/pic.tex"},
+         {"dir.tex"}},
         {"arguments after the output are left alone",
          {"-T", File("pic"), File("out2"), File("e1"), File("e2")},
          0,
@@ -665,6 +676,23 @@ TEST_F(Tex, TheConversionsEdgeNamesAndHeaders) {
          bad_format,
          {},
          {"nozero.tex"}},
+        {"a piece of the signature", {"-T", File("short")}, 1, bad_format, {}, {"short.tex"}},
+        {"an empty file", {"-T", File("empty")}, 1, bad_format, {}, {"empty.tex"}},
+        {"the signature in other capitals",
+         {"-T", File("lower")},
+         1,
+         bad_format,
+         {},
+         {"lower.tex"}},
+        {"only -T itself asks for the conversion", {"-TX", File("pic")}, -1, "", {}, {"pic.tex"}},
+        {"nor does /T", {"/T", File("pic")}, -1, "", {}, {"pic.tex"}},
+        // Flags go before -T: an argument after the picture is the output's name.
+        {"a flag after the picture names the output",
+         {"-T", File("pic"), File("[FLAG]")},
+         0,
+         "OK\n",
+         {"[FLAG].tex"},
+         {"pic.tex"}},
         {"a header and no items: an empty picture",
          {"-T", File("sig32")},
          0,
@@ -761,6 +789,142 @@ TEST_F(Tex, ExportCases) {
     }
 }
 
+// What the size counts and what a group writes: texts and points by their
+// anchors alone, the border in colour 0's width, an open filling's marker
+// (measured, never written), members in their order, families reached
+// through the filling's offset, and fillings that draw no hatching.
+TEST_F(Tex, SizesBordersAndGroupMembers) {
+    struct Row {
+        const char* what;
+        const char* extra; // resource lines before the plain ones
+        std::function<void(PrimList&)> picture;
+        std::string want; // the output after the date line, or the size alone
+    };
+    const std::string head = "%------------\n\\setlength{\\unitlength}{1.000pt}\n\\begin{picture}(";
+    auto put = [](int x, int y, const char* op) {
+        return "\\put(" + TexNumber(x * 100) + "," + TexNumber(y * 100) + ")" + op + "\n";
+    };
+    auto line = [&](int x1, int y1, int x2, int y2) { return put(x1, y1, "M") + put(x2, y2, "L"); };
+    // A group of the square (0, 0)-(100, 100), its filling between the
+    // second and the third side.
+    auto group = [](PrimList& i, int filling, int colour, Point seed) {
+        auto* block = static_cast<BlockPrim*>(PrimCreate(kBlock));
+        AppendObject(block->members, Make(kLine, {{0, 0}, {100, 0}}));
+        AppendObject(block->members, Make(kLine, {{100, 0}, {100, 100}}));
+        Prim* f = Make(kXFiller, {seed});
+        f->filling = std::int16_t(filling);
+        f->colour = std::int16_t(colour);
+        AppendObject(block->members, f);
+        AppendObject(block->members, Make(kLine, {{100, 100}, {0, 100}}));
+        AppendObject(block->members, Make(kLine, {{0, 100}, {0, 0}}));
+        block->Refresh(nullptr, nullptr);
+        AppendObject(i, block);
+    };
+    const std::string first = "100.00,100.00)\n\\special{em:linewidth 0.025in}\n" +
+                              line(0, 100, 100, 100) + line(100, 100, 100, 0);
+    const std::string last = line(100, 0, 0, 0) + line(0, 0, 0, 100) + "\\end{picture}\n";
+    const std::string across = line(0, 75, 100, 75) + line(0, 50, 100, 50) + line(0, 25, 100, 25);
+    const std::string down = line(75, 100, 75, 0) + line(50, 100, 50, 0) + line(25, 100, 25, 0);
+    const Row rows[] = {
+        {"a text adds its anchor alone", "",
+         [](PrimList& i) {
+             AppendObject(i, Make(kLine, {{0, 0}, {100, 100}}));
+             auto* s = Make<StringPrim>(kString, {{200, 50}});
+             s->text = "a long text";
+             AppendObject(i, s);
+         },
+         "\\begin{picture}(200.00,100.00)\n"},
+        {"a point adds itself alone", "",
+         [](PrimList& i) {
+             AppendObject(i, Make(kLine, {{0, 0}, {100, 100}}));
+             AppendObject(i, Make(kPoint, {{300, 300}}));
+         },
+         "\\begin{picture}(300.00,300.00)\n"},
+        {"a border in colour 0's width",
+         "TEX XSpace i 10\nTEX YSpace i 5\nTEX Border i 1\nTEX ColWidth ms \"0.4pt\"\n",
+         [](PrimList& i) {
+             AppendObject(i, Make(kLine, {{0, 0}, {100, 50}}));
+         },
+         head + "120.00,60.00)\n\\special{em:linewidth 0.4pt}\n" + put(0, 60, "M") +
+             put(120, 60, "L") + put(120, 0, "L") + put(0, 0, "L") + put(0, 60, "L") +
+             line(10, 55, 110, 5) + "\\end{picture}\n"},
+        {"a border whose width is 0 writes nothing",
+         "TEX XSpace i 10\nTEX YSpace i 5\nTEX Border i 1\nTEX ColWidth ms \"0\"\n",
+         [](PrimList& i) {
+             AppendObject(i, Make(kLine, {{0, 0}, {100, 50}}));
+         },
+         head + "120.00,60.00)\n\\end{picture}\n"},
+        {"a border below 0 is drawn", "TEX XSpace i 10\nTEX YSpace i 5\nTEX Border i -1\n",
+         [](PrimList& i) {
+             AppendObject(i, Make(kLine, {{0, 0}, {100, 50}}));
+         },
+         head + "120.00,60.00)\n\\special{em:linewidth 0.025in}\n" + put(0, 60, "M") +
+             put(120, 60, "L") + put(120, 0, "L") + put(0, 0, "L") + put(0, 60, "L") +
+             line(10, 55, 110, 5) + "\\end{picture}\n"},
+        // The marker of a filling with nothing around it is measured as it
+        // shows on the screen; in a group it is written as no hatching.
+        {"an open filling in a group", "",
+         [](PrimList& i) {
+             auto* block = static_cast<BlockPrim*>(PrimCreate(kBlock));
+             AppendObject(block->members, Make(kLine, {{0, 0}, {100, 0}}));
+             AppendObject(block->members, Make(kXFiller, {{50, 0}}));
+             block->Refresh(nullptr, nullptr);
+             AppendObject(i, block);
+         },
+         head + "160.00,160.00)\n\\special{em:linewidth 0.025in}\n" + line(30, 80, 130, 80) +
+             "\\end{picture}\n"},
+        {"members in their order, the filling's hatching in its place", "TEX FillDist mi 25\n",
+         [&](PrimList& i) {
+             group(i, 0, 0, {50, 50});
+         },
+         head + first + across + last},
+        {"a filling's families from its offset on",
+         "TEX FillDist mi 25 25 25\nTEX OfsFill mi 0 1\nTEX NumFill mi 1 2\n"
+         "TEX FillMatr mi 0 100 -100 0 0 -100 100 0 100 0 0 100 100 0 0 100 "
+         "0 100 -100 0 0 -100 100 0\n",
+         [&](PrimList& i) {
+             group(i, 1, 0, {50, 50});
+         },
+         head + first + across + down + last},
+        {"a filling of no family", "TEX FillDist mi 25\nTEX NumFill mi 0\n",
+         [&](PrimList& i) {
+             group(i, 0, 0, {50, 50});
+         },
+         head + first + last},
+        {"a filling in a colour of width 0", "TEX FillDist mi 25\n",
+         [&](PrimList& i) {
+             group(i, 0, 1, {50, 50});
+         },
+         head + first + last},
+        {"a group in a group", "TEX FillDist mi 25\n",
+         [&](PrimList& i) {
+             auto* outer = static_cast<BlockPrim*>(PrimCreate(kBlock));
+             group(outer->members, 0, 0, {50, 50});
+             outer->Refresh(nullptr, nullptr);
+             AppendObject(i, outer);
+         },
+         head + first + across + last},
+        {"a back transform onto the seed",
+         "TEX FillDist mi 25\nTEX FillMatr mi 100 0 0 100 0 0 0 0\n",
+         [&](PrimList& i) {
+             group(i, 0, 0, {50, 50});
+         },
+         head + first + last},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        mostrel::testing::Install(r.extra + std::string(kPlainTex));
+        PrimList items;
+        r.picture(items);
+        ASSERT_EQ(ExportTex(items, File("case.tex"), "-\n"), 1);
+        const std::string body = Body(Slurp(File("case.tex")));
+        if (r.want.starts_with("\\begin"))
+            EXPECT_NE(body.find(r.want), std::string::npos) << body;
+        else
+            EXPECT_EQ(body, r.want);
+        ClearObjects(items);
+    }
+}
 TEST_F(Tex, ConfigurationFaultsAreContained) {
     mostrel::testing::Install(R"(
 TEX MoveTo s "M\n"
@@ -791,6 +955,18 @@ TEX FillMatr mi 100 0 0 100 100 0 0 100
     EXPECT_EQ(lines, 3 + 4);
     // Output that cannot be written is reported and leaves nothing.
     EXPECT_EQ(ExportTex(items, File("none/out.tex"), "-\n"), 0);
+    ClearObjects(items);
+
+    // A family whose transform takes the walls beyond 16 bits still ends its file.
+    mostrel::testing::Install(std::string(kPlainTex) +
+                              "TEX FillMatr mi 32767 0 0 100 100 0 0 100\n");
+    auto* block = static_cast<BlockPrim*>(PrimCreate(kBlock));
+    AppendObject(block->members, Make(kPLine, {{0, 0}, {300, 0}, {300, 100}, {0, 100}, {0, 0}}));
+    AppendObject(block->members, Make(kXFiller, {{50, 50}}));
+    block->Refresh(nullptr, nullptr);
+    AppendObject(items, block);
+    ASSERT_EQ(ExportTex(items, File("wide.tex"), "-\n"), 1);
+    EXPECT_TRUE(Slurp(File("wide.tex")).ends_with("\\end{picture}\n"));
     ClearObjects(items);
 }
 
