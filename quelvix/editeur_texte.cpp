@@ -289,6 +289,15 @@ void PagesTexte::Compte() {
 }
 
 void PagesTexte::Reporte(const std::string& page) {
+    // A seam that fell inside a line (a line longer than a page) had no line end
+    // to put back: the parts join as they were, or paging alone would split it.
+    const auto finDeLigneA = [this](long p) {
+        const std::string_view t(TexteComplet);
+        return (p >= 2 && t.substr(std::size_t(p) - 2, 2) == "\r\n") ||
+               t.substr(std::size_t(p)).substr(0, 2) == "\r\n";
+    };
+    const bool ligneAvant = FinAvantPage >= 0 && finDeLigneA(FinAvantPage + 1);
+    const bool ligneApres = Suite >= 0 && finDeLigneA(Suite);
     Page = page;
     std::string reste;
     const bool avecReste = Suite >= 0;
@@ -301,12 +310,12 @@ void PagesTexte::Reporte(const std::string& page) {
     } else {
         TexteComplet.clear();
     }
-    if (Page.compare(0, 2, "\r\n") != 0 && !finLigne)
+    if (Page.compare(0, 2, "\r\n") != 0 && !finLigne && ligneAvant)
         TexteComplet += "\r\n";
     TexteComplet += Page;
     if (avecReste) {
         if (reste.compare(0, 2, "\r\n") != 0 && !TexteComplet.empty() &&
-            !FinitParFinDeLigne(TexteComplet))
+            !FinitParFinDeLigne(TexteComplet) && ligneApres)
             TexteComplet += "\r\n";
         Suite = long(TexteComplet.size());
         TexteComplet += reste;

@@ -206,6 +206,10 @@ TEST_F(Editeurs, AChangedTextAsksBeforeItGoesAndNewUnpagesIt) {
     EXPECT_EQ(e.editor->GetText(), "");
     EXPECT_FALSE(e.EnPages);
     EXPECT_TRUE(e.EtaitEnPages);
+    EXPECT_TRUE(e.NouveauFichier);
+    EXPECT_FALSE(e.Modifie || e.editor->IsModified());
+    EXPECT_EQ(e.Pages.TexteComplet, "");
+    EXPECT_EQ(e.Pages.LignePage, 0);
     char titre[32] = {};
     GetWindowText(e.hwnd, titre, sizeof titre);
     EXPECT_EQ(std::string(titre), "(sans nom)");
@@ -336,7 +340,14 @@ TEST_F(Editeurs, FragmentsAreSavedAndInsertedAndATooLongOneIsRefused) {
 }
 
 TEST_F(Editeurs, PhraseTemplatesShowTheirPlaceholdersAsQuestionMarks) {
-    EXPECT_EQ(ModeleEnPhrase("#12 milieu de #2 et #3"), "? milieu de ? et ?");
+    const std::pair<const char*, const char*> modeles[] = {
+        {"#12 milieu de #2 et #3", "? milieu de ? et ?"},
+        {"# seul, #x", "# seul, #x"},
+        {"##1", "#?"},
+        {"fin #", "fin #"},
+    };
+    for (const auto& [modele, phrase] : modeles)
+        EXPECT_EQ(ModeleEnPhrase(modele), phrase) << modele;
     FenetreFigure& f = Ouvre(test::kFigure);
     EditeurTexteFigure& e = Editeur(f);
     CommandeA(e, 244);
@@ -440,16 +451,16 @@ TEST_F(Editeurs, TheCommentIsEditedSearchedReplacedAndStoredAsAnUndoStep) {
     EXPECT_EQ(std::string(apres ? apres : ""), ancien);
 }
 
-// Walking back into a line longer than a page, the page carried back gets a line
-// end in front; a fragment too large for the page still goes where the caret is.
-TEST_F(Editeurs, ALargeFragmentGoesAtTheCaretPastALineEndAddedAtTheSeam) {
+// Walking back into a line longer than a page leaves the line whole; a fragment
+// too large for the page still goes where the caret is.
+TEST_F(Editeurs, ALargeFragmentGoesAtTheCaretOfALineLongerThanAPage) {
     FenetreFigure& f = Ouvre(test::kFigure);
     EditeurTexteFigure& e = Editeur(f);
     const std::string fragment(15000, 'f');
     const std::string texte = (dossier / "long.qvf").string();
-    std::ofstream(texte, std::ios::binary) << std::string(5000, 'b') + "\r\n" +
-                                                  std::string(20000, 'a') + "\r\n" +
-                                                  std::string(100, 'c');
+    const std::string contenu =
+        std::string(5000, 'b') + "\r\n" + std::string(20000, 'a') + "\r\n" + std::string(100, 'c');
+    std::ofstream(texte, std::ios::binary) << contenu;
     const std::string pr2 = (dossier / "grand.pr2").string();
     std::ofstream(pr2, std::ios::binary) << fragment;
     Choisit(texte);
@@ -458,14 +469,14 @@ TEST_F(Editeurs, ALargeFragmentGoesAtTheCaretPastALineEndAddedAtTheSeam) {
     CommandeA(e, 253);
     CommandeA(e, 249);
     ASSERT_EQ(e.editor->GetText(), std::string(kTaillePage - 2, 'a') + "\r\n");
+    EXPECT_TRUE(e.CopieTexteComplet(kTexteMaxi + 1) == contenu);
     e.editor->SetSelection(1, 1);
     Choisit(pr2);
     CommandeA(e, 255);
-    const std::string apres = e.CopieTexteComplet(kTexteMaxi + 1);
-    const std::size_t k = apres.find('f');
-    ASSERT_GE(k, 3u);
-    EXPECT_EQ(apres.substr(k - 3, 3), "\r\na");
-    EXPECT_EQ(std::count(apres.begin(), apres.end(), 'f'), 15000);
+    std::string attendu = contenu;
+    attendu.insert(contenu.size() - 102 - (kTaillePage - 2) + 1, fragment);
+    EXPECT_TRUE(e.CopieTexteComplet(kTexteMaxi + 1) == attendu);
+    EXPECT_EQ(e.editor->GetText().substr(0, 4), "afff");
 }
 
 // A comment that takes the figure's text past its limit: the text cannot be
