@@ -4,8 +4,10 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -206,7 +208,15 @@ TEST_F(EditeurCas, PageCommandsStandOnceOnTheBarAndGreyAtTheEnds) {
         CommandeA(e, cl::kCmFileOpen);
         EXPECT_EQ(e.EnPages, c.pages) << *c.fichier;
         EXPECT_EQ(Barre(e.hwnd), avec) << *c.fichier;
+        // A short text read into a paged editor: one page, nothing to go to.
+        for (UINT id : {248u, 249u, 250u, 253u})
+            EXPECT_EQ(Grise(e.hwnd, id), !c.pages || id == 248 || id == 249) << id;
     }
+    HMENU bar = GetMenu(e.hwnd);
+    EXPECT_EQ(Libelle(bar, 4), "&<-");
+    EXPECT_EQ(Libelle(bar, 5), "-&>");
+    EXPECT_EQ(Libelle(bar, 6), "&a\xAB\xAB");
+    EXPECT_EQ(Libelle(bar, 7), "\xBB\xBB&z");
     test::Photographie(*display, "editeur_pages");
     // "&Nouveau" then a long text: still once.
     CommandeA(e, cl::kCmFileNew);
@@ -233,6 +243,29 @@ TEST_F(EditeurCas, PageCommandsStandOnceOnTheBarAndGreyAtTheEnds) {
     for (UINT id : {248u, 249u, 250u, 253u})
         EXPECT_TRUE(Grise(e.hwnd, id)) << id;
     EXPECT_EQ(Barre(e.hwnd), avec);
+
+    // A middle page can go either way.
+    Choisit(Ecrit("trois.qvf", Joint(LignesPoints(400))));
+    win16::AnswerMessageBoxes({IDNO});
+    CommandeA(e, cl::kCmFileOpen);
+    CommandeA(e, 250);
+    ASSERT_GE(e.Pages.Suite, 0);
+    for (UINT id : {248u, 249u, 250u, 253u})
+        EXPECT_FALSE(Grise(e.hwnd, id)) << id;
+
+    // Paged from its opening, emptied by "&Nouveau", then a long text: once.
+    e.editor->ClearModify();
+    e.Modifie = false;
+    CommandeA(f, 166);
+    ASSERT_EQ(f.EditeurTexte, nullptr);
+    FenetreFigure& g = Ouvre(Joint(LignesPoints(200)));
+    EditeurTexteFigure& p = Editeur(g);
+    ASSERT_EQ(Barre(p.hwnd), avec);
+    CommandeA(p, cl::kCmFileNew);
+    Choisit(grand);
+    CommandeA(p, cl::kCmFileOpen);
+    EXPECT_TRUE(p.EnPages);
+    EXPECT_EQ(Barre(p.hwnd), avec);
 }
 
 // A faulty line is selected on the page it lies on, whichever page the editor
@@ -395,6 +428,60 @@ TEST_F(EditeurCas, FindAndReplaceGoForwardAndEnd) {
     EXPECT_EQ(DerniereBoite().text, "\"" + std::string(60, 'q') + "\" pas trouv\xE9.");
     EXPECT_EQ(DerniereBoite().caption, "Chercher/Remplacer");
 
+    // Find then "&Suivant": forward from the selection, a word at the end, never
+    // round again; with case, only the same letters.
+    struct Trouve {
+        const char* texte;
+        const char* cherche;
+        bool casse;
+        int fois;                // the find, then "&Suivant"s
+        std::vector<int> debuts; // where each one selects; -1: "pas trouve."
+    };
+    const Trouve trouves[] = {
+        {"ab ab ab", "ab", false, 4, {0, 3, 6, -1}},
+        {"ABC", "abc", false, 1, {0}},
+        {"ABC", "abc", true, 1, {-1}},
+    };
+    for (const Trouve& t : trouves) {
+        e.editor->SetText(t.texte);
+        e.editor->SetSelection(0, 0);
+        for (int n = 0; n < t.fois; ++n) {
+            const std::size_t boites = win16::MessageBoxHistory().size();
+            const int attendu = t.debuts[std::size_t(n)];
+            if (attendu < 0)
+                win16::AnswerMessageBoxes({IDOK});
+            if (n == 0)
+                cherche(t.cherche, t.casse);
+            else
+                CommandeA(e, cl::kCmEditFindNext);
+            if (attendu < 0) {
+                ASSERT_EQ(win16::MessageBoxHistory().size(), boites + 1) << t.texte << " " << n;
+                EXPECT_EQ(DerniereBoite().text,
+                          "\"" + std::string(t.cherche) + "\" pas trouv\xE9.");
+                EXPECT_EQ(DerniereBoite().style & MB_ICONMASK, UINT(MB_ICONEXCLAMATION));
+                continue;
+            }
+            EXPECT_EQ(win16::MessageBoxHistory().size(), boites) << t.texte << " " << n;
+            int s = 0, fin = 0;
+            e.editor->GetSelection(s, fin);
+            EXPECT_EQ(s, attendu) << t.texte << " " << n;
+            EXPECT_EQ(fin - s, int(std::strlen(t.cherche))) << t.texte << " " << n;
+        }
+    }
+    // The dialog cancelled: no search and the criteria as they were.
+    std::strcpy(c.find, "zz");
+    const std::size_t avant_annule = win16::MessageBoxHistory().size();
+    host::testing::PressKey(*display, scan::Escape);
+    CommandeA(e, cl::kCmEditFind);
+    EXPECT_EQ(win16::MessageBoxHistory().size(), avant_annule);
+    EXPECT_STREQ(c.find, "zz");
+    // "&Suivant" with nothing sought yet finds nothing, and says so.
+    std::memset(&c, 0, sizeof c);
+    win16::AnswerMessageBoxes({IDOK});
+    CommandeA(e, cl::kCmEditFindNext);
+    EXPECT_EQ(DerniereBoite().text, "\"\" pas trouv\xE9.");
+    EXPECT_EQ(e.editor->GetText(), "ABC");
+
     // Replace with a question for each: Yes, No, Cancel; then Yes, No, No, No to
     // the end, with no word after "replace all".
     struct Cas {
@@ -535,6 +622,141 @@ TEST(PagesTexteCas, PagesFallAtTheLastLineEndAndJoinBackAsEdited) {
     EXPECT_EQ(v.FinAvantPage, -1);
 }
 
+// Lines of 50 characters with their line ends, numbered from 1: "L001AAA...".
+std::string Lignes50(int n) {
+    std::string t;
+    for (int k = 1; k <= n; ++k) {
+        char l[5];
+        std::snprintf(l, sizeof l, "L%03d", k);
+        t += l + std::string(44, 'A') + "\r\n";
+    }
+    return t;
+}
+
+// Each page as it is cut forwards, backwards and from either end, its place in
+// the whole text and its line counts; and what carrying it back, edited or not,
+// makes of the whole text.
+TEST(PagesTexteCas, EachCutShowsItsPartAndCarryingBackChangesOnlyTheEdit) {
+    const std::string t200 = Lignes50(200); // pages [0, 8148) and [8148, 10000)
+    const std::string t400 = Lignes50(400); // [0, 8148), [8148, 16298), [16298, 20000)
+    const std::string t8193 = Lignes50(163) + std::string(41, 'B') + "\r\n";
+    const std::string sans_fin(9000, 'A');
+    auto suivante = [](PagesTexte& p) {
+        p.Reporte(p.Page);
+        p.ChargePageSuivante();
+    };
+    auto precedente = [](PagesTexte& p) {
+        p.Reporte(p.Page);
+        p.ChargePagePrecedente();
+    };
+    auto derniere = [](PagesTexte& p) {
+        p.Reporte(p.Page);
+        p.FinAvantPage = long(p.TexteComplet.size()) - 1;
+        p.ChargePagePrecedente();
+        p.Suite = -1;
+    };
+    auto sans = [](std::string t, std::size_t debut, std::size_t n) { return t.erase(debut, n); };
+    auto avec = [](std::string t, std::size_t debut, const char* x) { return t.insert(debut, x); };
+    struct Cas {
+        const char* quoi;
+        const std::string* texte;
+        std::function<void(PagesTexte&)> actions;
+        std::string entier;     // the whole text afterwards
+        std::size_t debut, fin; // the page shown, in it
+        long fin_avant, suite;
+        int ligne_page, lignes_page; // -1: not looked at
+    };
+    const Cas cas[] = {
+        {"first page", &t200, [](PagesTexte&) {}, t200, 0, 8148, -1, 8148, 0, 163},
+        {"second page", &t200, suivante, t200, 8148, 10000, 8147, -1, 162, 38},
+        {"back to the first", &t200, [&](PagesTexte& p) { suivante(p), precedente(p); }, t200, 0,
+         8148, -1, 8148, 0, 163},
+        {"back grows by whole lines", &t200,
+         [&](PagesTexte& p) {
+             p.Reporte(p.Page.substr(100));
+             p.ChargePageSuivante();
+             precedente(p);
+         },
+         t200.substr(100), 0, 8148, -1, 8148, 0, 163},
+        {"back from the third", &t400,
+         [&](PagesTexte& p) { suivante(p), suivante(p), precedente(p); }, t400, 8150, 16298, 8149,
+         16298, 163, 163},
+        {"back twice from the third", &t400,
+         [&](PagesTexte& p) { suivante(p), suivante(p), precedente(p), precedente(p); }, t400, 0,
+         8150, -1, 8150, 0, 164},
+        {"last page", &t400, derniere, t400, 11850, 20000, 11849, -1, 237, -1},
+        {"back from the last", &t400, [&](PagesTexte& p) { derniere(p), precedente(p); }, t400,
+         3700, 11850, 3699, 11850, 74, 164},
+        {"back from the last to the first", &t400,
+         [&](PagesTexte& p) { derniere(p), precedente(p), precedente(p); }, t400, 0, 8148, -1, 8148,
+         0, 163},
+        {"8,193 characters", &t8193, [](PagesTexte&) {}, t8193, 0, 8191, -1, 8191, 0, 164},
+        {"shortened to one page, then back", &t8193,
+         [](PagesTexte& p) {
+             p.Reporte(p.Page.substr(10));
+             p.ChargePageSuivante();
+             p.Reporte(p.Page);
+             p.ChargePagePrecedente();
+         },
+         t8193.substr(10), 0, 8183, -1, -1, 0, 164},
+        {"its line end taken off the second page", &t200,
+         [](PagesTexte& p) {
+             p.ChargePageSuivante();
+             p.Reporte(p.Page.substr(2));
+             p.ChargePagePrecedente();
+         },
+         t200, 0, 8148, -1, 8148, 0, 163},
+        {"a line end typed at the end of a middle page", &t400,
+         [&](PagesTexte& p) {
+             suivante(p);
+             p.Reporte(p.Page + "\r\n");
+             p.ChargePageSuivante();
+         },
+         avec(t400, 16298, "\r\n"), 16300, 20002, 16299, -1, 326, 75},
+        {"the end of a middle page shortened", &t400,
+         [&](PagesTexte& p) {
+             suivante(p);
+             p.Reporte(p.Page.substr(0, p.Page.size() - 2));
+             p.ChargePageSuivante();
+         },
+         sans(t400, 16296, 2), 16296, 19998, 16295, -1, 325, 75},
+        {"the first page emptied", &t200,
+         [](PagesTexte& p) {
+             p.Reporte("");
+             p.ChargePageSuivante();
+         },
+         t200.substr(8148), 0, 1852, -1, -1, 0, 38},
+        {"typed before the line end that opens a page", &t200,
+         [&](PagesTexte& p) {
+             p.ChargePageSuivante();
+             p.Reporte("X" + p.Page);
+             p.ChargePagePrecedente();
+         },
+         avec(t200, 8148, "\r\nX"), 0, 8151, -1, 8151, 0, 164},
+        // A line longer than a page is cut where the page ends; walking over the
+        // seam leaves the line whole.
+        {"a line longer than a page, forwards", &sans_fin, suivante, sans_fin, 8192, 9000, 8191, -1,
+         0, 0},
+        {"a line longer than a page, there and back", &sans_fin,
+         [&](PagesTexte& p) { suivante(p), precedente(p); }, sans_fin, 0, 8192, -1, 8192, 0, 1},
+    };
+    for (const Cas& c : cas) {
+        PagesTexte p;
+        p.Commence(*c.texte);
+        c.actions(p);
+        EXPECT_TRUE(p.TexteComplet == c.entier)
+            << c.quoi << ": " << p.TexteComplet.size() << " characters";
+        EXPECT_TRUE(p.Page == c.entier.substr(c.debut, c.fin - c.debut))
+            << c.quoi << ": " << p.Page.size() << " characters, " << p.Page.substr(0, 6);
+        EXPECT_EQ(p.FinAvantPage, c.fin_avant) << c.quoi;
+        EXPECT_EQ(p.Suite, c.suite) << c.quoi;
+        EXPECT_EQ(p.LignePage, c.ligne_page) << c.quoi;
+        if (c.lignes_page >= 0) {
+            EXPECT_EQ(p.LignesPage, c.lignes_page) << c.quoi;
+        }
+    }
+}
+
 // ------------------------------------------------------------------ commands
 
 // Replacing without "Remplacer tout" replaces one and stops, "&Suivant" the
@@ -637,7 +859,8 @@ TEST_F(EditeurCas, AChangedTextAsksInFullAndSavesOnYes) {
             Choisit(c.fichier);
         else if (c.reponse == IDYES)
             host::testing::PressKey(*display, scan::Escape);
-        SendMessage(e.hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+        // The low four bits of the code do not count.
+        SendMessage(e.hwnd, WM_SYSCOMMAND, SC_CLOSE | 3, 0);
         win16::RunUntilIdle();
         EXPECT_EQ(DerniereBoite().text, question) << c.quoi;
         EXPECT_EQ(DerniereBoite().caption, "Texte modifi\xE9") << c.quoi;
