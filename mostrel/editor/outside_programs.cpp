@@ -163,6 +163,8 @@ OutsideSettings& Outside() {
 }
 
 std::string SearchPath(const std::string& name) {
+    if (name.empty()) // a PATH folder is no program
+        return {};
     if (name.find_first_of("\\:/") != std::string::npos)
         return dos::Exists(name) ? name : std::string();
     const std::string path = dos::Environment("PATH");
@@ -237,10 +239,12 @@ void ChiSetup() {
         s.environment.push_back("CHIFILES=" + value);
 
     if (ParamGet(value, "GRAPH") && !value.empty()) {
-        if (value.size() > 1 && value.back() == '\\')
+        if (value.back() == '\\')
             value.pop_back();
+        // A root keeps its backslash: "D:" alone would be the drive's current
+        // folder, where the menu program was not looked for.
         if (dos::Exists(value + "\\newmenu.exe"))
-            s.graph = value;
+            s.graph = value.empty() || value.back() == ':' ? value + '\\' : value;
     }
 
     // The label keeps the length of the resource string it replaces.

@@ -165,7 +165,9 @@ TEST_F(OutsideTest, ChildEnvironmentAndExitStatus) {
         int result;
         const char* message;
     } cases[] = {{0x0005, 5, nullptr},     {0x0100, 0, nullptr},   {0x0200, -1, "BadExit"},
-                 {0x0300, -1, "Rezident"}, {1024, -1, "UnknExit"}, {-1, -1, nullptr}};
+                 {0x0300, -1, "Rezident"}, {1024, -1, "UnknExit"}, {-1, -1, nullptr},
+                 {0x00FF, 255, nullptr},   {0x0105, 0, nullptr},   {0x03FF, -1, "Rezident"},
+                 {0xFFFE, -1, "UnknExit"}};
     for (const auto& c : cases) {
         const char* message = "?";
         EXPECT_EQ(ProgramResult(c.status, &message), c.result) << c.status;
@@ -239,6 +241,10 @@ TEST_F(OutsideTest, SettingsAndChildrenAsWritten) {
          "chi=" + cw + " transfer= label=[          ] graph= flags=100"},
         {"no closing quote", "TRANSFER \"Norton nc\n",
          "chi=" + cw + " transfer= label=[          ] graph= flags=100"},
+        {"a label and no program", "TRANSFER \"Norton\"\n",
+         "chi=" + cw + " transfer= label=[          ] graph= flags=100"},
+        {"a program named with its drive is taken as named", "TRANSFER \"X\" C:mc\n",
+         "chi=" + cw + " transfer=C:mc label=[X         ] graph= flags=110"},
         {"a word-processor value that is no file name",
          "CHI " + Dos(dir / "bin") + "\\cw.exe; rm x\n",
          "chi= transfer= label=[          ] graph= flags=000"},
@@ -274,6 +280,97 @@ TEST_F(OutsideTest, SettingsAndChildrenAsWritten) {
     std::ifstream seen(dir / "seen");
     std::getline(seen, line);
     EXPECT_EQ(line, dir.string() + "|0||$HOME/$(id)|(mostrel)$p$g");
+
+    // The transfer program: no arguments, no keys, the current folder, and
+    // no text before it; the shell gets its text and a line end first.
+    setup("TRANSFER \"Probe\" " + Dos(dir / "probe.sh") + "\n");
+    Outside().comspec = Dos(dir / "mc");
+    ::testing::internal::CaptureStdout();
+    CmdToNc();
+    std::fflush(stdout);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    ::testing::internal::CaptureStdout();
+    CmdToDos();
+    std::fflush(stdout);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Type exit\n");
+    std::ifstream transfer_seen(dir / "seen");
+    std::getline(transfer_seen, line);
+    EXPECT_EQ(line, dir.string() + "|0|||(mostrel)$p$g");
+
+    // Without a word processor anywhere its command is not offered.
+    fs::remove(dir / "bin" / "cw.exe");
+    EXPECT_EQ(setup(""), "chi= transfer= label=[          ] graph= flags=000");
+}
+
+// A graphics package at the root of another drive runs there, and the
+// editor's drive and folder are current again afterwards.
+TEST_F(OutsideTest, ProgramsOnAnotherDrive) {
+    fs::create_directories(dir / "d" / "sub");
+    for (const char* at : {"", "sub"})
+        Script(dir / "d" / at, "newmenu.exe",
+               std::string("echo \"") + at + "|$(pwd)\" > \"" + (dir / "menu_seen").string() +
+                   "\"");
+    pc::MachineOptions options;
+    options.dos.drives[3] = (dir / "d").string();
+    options.dos.environment = std::vector<std::string>{"PATH=" + Dos(dir / "bin")};
+    StartMachine("flag GRI_DIR 0\n", options);
+    const int drive = DosCurrentDrive();
+    const auto folder = DosDriveDirectory(0);
+    const struct {
+        const char* graph;
+        const char* kept;
+        std::string ran;
+    } cases[] = {
+        {"D:\\sub\\", "D:\\sub", "sub|" + (dir / "d" / "sub").string()},
+        // The root stays the root: "D:" alone is the drive's current folder.
+        {"D:\\", "D:\\", "|" + (dir / "d").string()},
+        {"D:", "D:\\", "|" + (dir / "d").string()},
+    };
+    for (const auto& c : cases) {
+        WriteText(dir / "comp.par", std::string("GRAPH ") + c.graph + "\n");
+        ASSERT_TRUE(ParamFileOpen(""));
+        ChiSetup();
+        EXPECT_EQ(Outside().graph, c.kept);
+        EXPECT_TRUE(Flag("GRI_DIR")) << c.graph;
+        fs::remove(dir / "menu_seen");
+        RunNewMenu();
+        std::ifstream seen(dir / "menu_seen");
+        std::string line;
+        std::getline(seen, line);
+        EXPECT_EQ(line, c.ran) << c.graph;
+        EXPECT_EQ(DosCurrentDrive(), drive);
+        EXPECT_EQ(DosDriveDirectory(0), folder);
+    }
+}
+
+// The swap file is made in TMP for the child and removed after it; where
+// none can be made, nothing runs.
+TEST_F(OutsideTest, SwapFileAroundTheChild) {
+    fs::create_directory(dir / "tmp");
+    Script(dir, "child.sh", "echo ran > \"" + (dir / "ran").string() + "\"");
+    const struct {
+        std::string tmp;
+        int result;
+        bool ran;
+    } cases[] = {
+        {Dos(dir / "tmp"), 0, true},
+        {Dos(dir / "no" / "such"), -1, false},
+    };
+    for (const auto& c : cases) {
+        pc::MachineOptions options;
+        options.dos.environment = std::vector<std::string>{"TMP=" + c.tmp};
+        StartMachine("", options);
+        fs::remove(dir / "ran");
+        std::size_t swap_files = 0;
+        Pc().dos().before_child = [&] {
+            swap_files = std::size_t(std::distance(fs::directory_iterator(dir / "tmp"), {}));
+        };
+        EXPECT_EQ(RunProgram(Dos(dir / "child.sh"), "", "", ""), c.result) << c.tmp;
+        Pc().dos().before_child = nullptr;
+        EXPECT_EQ(fs::exists(dir / "ran"), c.ran) << c.tmp;
+        EXPECT_EQ(swap_files, c.ran ? 1u : 0u) << c.tmp;
+        EXPECT_TRUE(fs::is_empty(dir / "tmp")) << c.tmp;
+    }
 }
 
 // Without COMSPEC the command interpreter is the user's own shell, else a
