@@ -2,8 +2,10 @@
 // text item edited by its key ("_ChOwn"), the question answered, and a
 // stand-in program in place of the word processor that keeps the document
 // it was given and leaves what a case wants in its place.
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "case_fixture.h"
 #include "editor/create.h"
@@ -624,6 +626,37 @@ TEST_F(ExchangeCaseTest, TablesOfCutFiles) {
     EXPECT_EQ(ChiTablesLoad((dir / "cut.tbl").c_str()), 0) << "loaded already";
     ChiTablesFree();
     EXPECT_EQ(RunChiWriter("000.chi"), 0) << "no program configured";
+}
+
+// How a run that goes wrong is told: a program that ends by a fault shows
+// its box and leaves the text; where no swap file can be made nothing runs.
+TEST_F(ExchangeCaseTest, AProgramEndedByAFaultIsReported) {
+    Program("kill -TERM $$");
+    EXPECT_EQ(Edit("old")->text, "old");
+    EXPECT_EQ(errors, std::vector<std::string>{"BadExit"});
+    EXPECT_TRUE(fs::exists(dir / "seen.chi"));
+}
+
+class NoSwapPlaceTest : public ExchangeCaseTest {
+public:
+    void SetUp() override {
+        if (const char* tmp = std::getenv("TMP"))
+            saved_tmp = tmp;
+        ::setenv("TMP", "C:\\no\\such\\folder", 1); // the machine takes it at its start
+        ExchangeCaseTest::SetUp();
+    }
+    void TearDown() override {
+        ExchangeCaseTest::TearDown();
+        saved_tmp ? ::setenv("TMP", saved_tmp->c_str(), 1) : ::unsetenv("TMP");
+    }
+    std::optional<std::string> saved_tmp;
+};
+
+TEST_F(NoSwapPlaceTest, NothingRunsWithoutASwapFile) {
+    Program("");
+    EXPECT_EQ(Edit("old")->text, "old");
+    EXPECT_EQ(errors, std::vector<std::string>{"NoAccess"});
+    EXPECT_FALSE(fs::exists(dir / "seen.chi"));
 }
 
 } // namespace
