@@ -420,6 +420,20 @@ TEST_F(OutsideTest, ChildPromptEntries) {
         StartMachine("", options);
         EXPECT_EQ(ChildEnvironment(prompt), c.child) << c.environment.front();
     }
+    // The editor's own name, without its folder and extension, in lower case.
+    const struct {
+        const char* program;
+        const char* prompt;
+    } names[] = {
+        {"C:\\MOST\\MOSTREL.EXE", "PROMPT=(mostrel)$p$g"},
+        {"A:\\X\\Mostrel2.EXE", "PROMPT=(mostrel2)$p$g"},
+    };
+    for (const auto& n : names) {
+        pc::MachineOptions options;
+        options.dos.program_path = n.program;
+        StartMachine("", options);
+        EXPECT_EQ(PromptEntry(), n.prompt) << n.program;
+    }
 }
 
 // What the status of a real child becomes.
