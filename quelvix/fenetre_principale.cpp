@@ -753,10 +753,11 @@ void FenetrePrincipale::MetAJourMenus(cl::Message& m) {
         if (!MonoFenetre)
             ActiveCommande(Menu, 24338);
         ActiveCommande(Menu, 226);
-        if (m.lParam != 0)
-            for (UINT id : kTitresVerrouilles)
-                if (!TitresGrises.test(id))
-                    ActiveCommande(Menu, id);
+        // A figure without a menu of its own unlocks with none: its captions
+        // are not in the bar, but File is and must come back.
+        for (UINT id : kTitresVerrouilles)
+            if (!TitresGrises.test(id) && (m.lParam != 0 || id == 208))
+                ActiveCommande(Menu, id);
         if (Barre) {
             for (int c : kOutilsFigure)
                 Barre->ActiveOutil(c, !OutilsGrisesSauves.test(std::size_t(c)));

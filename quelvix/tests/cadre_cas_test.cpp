@@ -1202,7 +1202,7 @@ TEST_F(CadreCas, TheFramesMessagesLocksAndStartNamesHoldInAnyOrder) {
                  EXPECT_TRUE(Cadre().OutilsExclus.test(std::size_t(k))) << k;
              EXPECT_TRUE(IsWindowVisible(Cadre().Barre->hwnd));
          }},
-        {"an unlock without a figure menu leaves the captions greyed; with one, the "
+        {"an unlock without a figure menu gives back File alone; with one, the "
          "figure's own greyed captions and tools stay greyed",
          [&] {
              Demarre({"SANSTITRE",
@@ -1214,7 +1214,7 @@ TEST_F(CadreCas, TheFramesMessagesLocksAndStartNamesHoldInAnyOrder) {
              EXPECT_TRUE(grise("&Fichier"));
              EXPECT_TRUE(grise("&A propos..."));
              etat(1023, 0);
-             EXPECT_TRUE(grise("&Fichier"));
+             EXPECT_FALSE(grise("&Fichier"));
              EXPECT_TRUE(grise("&Piloter"));
              EXPECT_FALSE(grise("&A propos..."));
              EXPECT_FALSE(grise("&Fermer tout"));
@@ -1259,6 +1259,254 @@ TEST_F(CadreCas, TheFramesMessagesLocksAndStartNamesHoldInAnyOrder) {
              EXPECT_TRUE(Attends([&] { return Cadre().NombreFigures == 2; }));
              ASSERT_NE(Active(), nullptr);
              EXPECT_EQ(Active()->NomFichier, (dossier / "ailleurs" / "b.qvf").string());
+         }},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.ligne);
+        c.joue();
+        Fin();
+        std::filesystem::current_path(dossier);
+    }
+}
+
+// The menu-state codes one by one, what a hand-over leaves of the start-up
+// figure, and the toolbar's state through full screen and the about box.
+TEST_F(CadreCas, MenuStatesHandOversAndTheToolbarKeepWhatTheUserSees) {
+    SansManques manques;
+    auto grise = [this](const char* libelle) {
+        HMENU m = MenuContenant(Cadre().Menu, libelle);
+        return m && (GetMenuState(m, UINT(PositionArticle(m, libelle)), MF_BYPOSITION) & MF_GRAYED);
+    };
+    auto etat = [this](UINT code, LPARAM l) {
+        SendMessage(Cadre().hwnd, kMsgEtatMenus, code, l);
+        win16::RunUntilIdle();
+    };
+    auto outil_actif = [this](int commande) {
+        for (const auto& o : Cadre().Barre->Outils)
+            if (auto* b = dynamic_cast<const BoutonOutil*>(o.get()); b && b->Commande == commande)
+                return b->Actif;
+        return false;
+    };
+    const char* const titres[] = {"&Fichier",
+                                  "&Cr\xE9"
+                                  "er",
+                                  "&Piloter",
+                                  "&Afficher",
+                                  "&Divers",
+                                  "&Editer",
+                                  "Fe&n\xEAtre",
+                                  "A&ide"};
+    auto titres_grises = [&] {
+        std::vector<std::string> v;
+        for (const char* t : titres)
+            if (grise(t))
+                v.push_back(t);
+        return v;
+    };
+    const std::vector<Cas> cas = {
+        {"1024 greys the captions of its set among the eight, no other; 1025 and an "
+         "unknown code change nothing",
+         [&] {
+             Demarre({"SANSTITRE"});
+             ASSERT_TRUE(titres_grises().empty());
+             EnsembleOutils set;
+             for (int k : {183, 180, 5})
+                 set.set(std::size_t(k));
+             etat(1024, reinterpret_cast<LPARAM>(&set));
+             EXPECT_EQ(titres_grises(), (std::vector<std::string>{"&Cr\xE9"
+                                                                  "er",
+                                                                  "&Divers"}));
+             EXPECT_TRUE(Cadre().TitresGrises.test(180));
+             EXPECT_TRUE(Cadre().TitresGrises.test(183));
+             EXPECT_EQ(Cadre().TitresGrises.count(), 2u);
+             // Captions greyed before stay so: 1024 only greys.
+             EnsembleOutils bouts;
+             bouts.set(208);
+             bouts.set(223);
+             etat(1024, reinterpret_cast<LPARAM>(&bouts));
+             EXPECT_EQ(titres_grises(), (std::vector<std::string>{"&Fichier",
+                                                                  "&Cr\xE9"
+                                                                  "er",
+                                                                  "&Divers", "A&ide"}));
+             const EnsembleOutils avant = Cadre().OutilsGrises;
+             const auto greys = titres_grises();
+             const int figures = Cadre().NombreFigures;
+             for (UINT code : {1025u, 1027u, 1019u}) {
+                 etat(code, 0);
+                 EXPECT_EQ(titres_grises(), greys) << code;
+                 EXPECT_EQ(Cadre().OutilsGrises, avant) << code;
+                 EXPECT_EQ(Cadre().NombreFigures, figures) << code;
+             }
+         }},
+        {"a lock and its unlock give back the tools the last 1024 saved; the open tool "
+         "stays off when 4 was among them",
+         [&] {
+             Demarre({"SANSTITRE"});
+             EnsembleOutils grises;
+             grises.set(127);
+             grises.set(136);
+             Cadre().EtatOutilsBarre(Cadre().OutilsExclus, grises);
+             EnsembleOutils aucun;
+             etat(1024, reinterpret_cast<LPARAM>(&aucun));
+             etat(1022, 0);
+             EXPECT_EQ(Cadre().OutilsGrises.count(), 12u);
+             for (int c : kOutilsFigure)
+                 EXPECT_FALSE(outil_actif(c)) << c;
+             EXPECT_FALSE(outil_actif(24332));
+             etat(1023, 1);
+             EXPECT_EQ(Cadre().OutilsGrises, grises);
+             for (int c : kOutilsFigure)
+                 EXPECT_EQ(outil_actif(c), c != 127 && c != 136) << c;
+             EXPECT_TRUE(outil_actif(24332));
+             // Saved while locked: the open tool is among them and stays off.
+             etat(1022, 0);
+             etat(1024, reinterpret_cast<LPARAM>(&aucun));
+             etat(1023, 1);
+             EXPECT_FALSE(outil_actif(24332));
+             EXPECT_TRUE(Cadre().OutilsGrises.test(kOutilCharger));
+         }},
+        {"a figure without a menu: its repetitions lock the menus, and File comes back "
+         "when they stop",
+         [&] {
+             Demarre({"SANSTITRE"});
+             FenetreFigure* f = Active();
+             ASSERT_NE(f, nullptr);
+             // Every construction forbidden, as the engine says when it changed the menu.
+             f->FigureFenetre->OptionsAutorisees.reset();
+             SendMessage(f->hwnd, 2055, 0, 0);
+             win16::RunUntilIdle();
+             ASSERT_EQ(f->MenuFigure, nullptr);
+             ASSERT_FALSE(grise("&Fichier"));
+             SendMessage(f->hwnd, kMsgEtatRepetition, 1027, 0);
+             win16::RunUntilIdle();
+             EXPECT_TRUE(grise("&Fichier"));
+             EXPECT_TRUE(grise("&A propos..."));
+             SendMessage(f->hwnd, kMsgEtatRepetition, 1028, 0);
+             win16::RunUntilIdle();
+             EXPECT_FALSE(grise("&Fichier"));
+             EXPECT_FALSE(grise("&A propos..."));
+             EXPECT_FALSE(grise("&Fermer tout"));
+         }},
+        {"a handed-over figure leaves the untouched start-up figure; the next open "
+         "replaces it",
+         [&] {
+             const std::string b = Ecrit("b.qvf", kFigure);
+             Ecrit("c.qvf", kFigure);
+             std::filesystem::current_path(dossier);
+             Demarre({"SANSTITRE"});
+             FenetreFigure* depart = Active();
+             HWND h = depart->hwnd;
+             EXPECT_EQ(SecondeCopie({b}), 0);
+             EXPECT_TRUE(Attends([&] { return Cadre().NombreFigures == 2; }));
+             EXPECT_TRUE(Cadre().FigureInitialePresente);
+             EXPECT_EQ(Cadre().FigureCourante, depart);
+             EXPECT_TRUE(IsWindow(h));
+             Charge("c");
+             EXPECT_FALSE(Cadre().FigureInitialePresente);
+             EXPECT_FALSE(IsWindow(h));
+             std::vector<std::string> noms;
+             for (FenetreFigure* g : ListeFenetresFigures())
+                 noms.push_back(g->NomFichier);
+             EXPECT_EQ(noms, (std::vector<std::string>{b, (dossier / "c.qvf").string()}));
+         }},
+        {"a handed-over figure under NOIR opens white; thick lines come from its own set-up",
+         [&] {
+             const std::string b = Ecrit("b.qvf", kFigure);
+             JeuOptions o = OptionsParDefaut();
+             o.set(113);
+             const std::string c = (dossier / "e.cf2").string();
+             ASSERT_TRUE(EcritConfiguration(c, o, 0, std::nullopt));
+             Demarre({c, "NOIR", "SANSTITRE"});
+             EXPECT_EQ(SecondeCopie({b}), 0);
+             EXPECT_TRUE(Attends([&] { return Cadre().NombreFigures == 2; }));
+             FenetreFigure* f = Active();
+             ASSERT_NE(f, nullptr);
+             EXPECT_EQ(f->NomFichier, b);
+             EXPECT_EQ(Classe(f->hwnd), "FilleBlanche");
+             EXPECT_TRUE(f->Blanche());
+             EXPECT_TRUE(f->FigureFenetre->FondBlanc);
+             EXPECT_TRUE(f->FigureFenetre->TraitsEpais);
+         }},
+        {"mono-window without a logo: the toolbar on top; the colour change asks nothing",
+         [&] {
+             Demarre({"MONO", "SANSTITRE"});
+             ASSERT_TRUE(IsWindowVisible(Cadre().Barre->hwnd));
+             EXPECT_TRUE(Cadre().BarreVisible);
+             RECT barre, mdi;
+             GetWindowRect(Cadre().Barre->hwnd, &barre);
+             GetWindowRect(Cadre().client->hwnd, &mdi);
+             EXPECT_EQ(barre.bottom - barre.top, 32);
+             EXPECT_EQ(mdi.top, barre.bottom);
+             // The maximised figure adds no caption-less items to the bar.
+             for (int k = 0; k < GetMenuItemCount(Cadre().Menu); ++k)
+                 EXPECT_FALSE(UserDriver::Caption(Cadre().Menu, k).empty()) << k;
+             Photographie(*display, "mono");
+             const std::size_t avant = Boites();
+             Choisit(222);
+             EXPECT_EQ(Boites(), avant);
+             EXPECT_EQ(Cadre().NombreFigures, 1);
+             ASSERT_NE(Active(), nullptr);
+             EXPECT_FALSE(Active()->Blanche());
+             EXPECT_EQ(Cadre().FigureCourante, Active());
+         }},
+        {"mono-window without the toolbar, full screen and black items: an empty Aspect",
+         [&] {
+             Demarre({Configuration("a.cf2", {101, 102, 117}), "SANSTITRE"});
+             EXPECT_NE(PositionArticle(Cadre().Menu, "Aspect"), -1);
+             EXPECT_TRUE(Popup("Aspect").empty());
+         }},
+        {"the about box with the toolbar hidden leaves it hidden; other high words do "
+         "nothing",
+         [&] {
+             Demarre({"SANSTITRE"});
+             Choisit(217);
+             Commande(226);
+             ASSERT_NE(Cadre().APropos, nullptr);
+             SendMessage(Cadre().hwnd, WM_COMMAND, 226, MAKELPARAM(0, 2));
+             win16::RunUntilIdle();
+             EXPECT_NE(Cadre().APropos, nullptr);
+             SendMessage(Cadre().hwnd, WM_COMMAND, 226, MAKELPARAM(0, 1));
+             win16::RunUntilIdle();
+             EXPECT_EQ(Cadre().APropos, nullptr);
+             EXPECT_FALSE(IsWindowVisible(Cadre().Barre->hwnd));
+             EXPECT_FALSE(Cadre().BarreVisible);
+         }},
+        {"full screen with the toolbar hidden: still hidden after the cover; a figure "
+         "opened in full screen is maximised",
+         [&] {
+             Ecrit("a.qvf", kFigure);
+             std::filesystem::current_path(dossier);
+             Demarre({"SANSTITRE"});
+             Active()->FigureFenetre->Modifiee = true;
+             SendMessage(Cadre().client->hwnd, WM_MDIRESTORE, WPARAM(Active()->hwnd), 0);
+             win16::RunUntilIdle();
+             Choisit(217);
+             Commande(221);
+             ASSERT_TRUE(Cadre().PleinEcranActif);
+             SendMessage(Cadre().client->hwnd, WM_MDIRESTORE, WPARAM(Active()->hwnd), 0);
+             win16::RunUntilIdle();
+             // The cover hides the menu bar: the keyboard still reaches it.
+             ASSERT_TRUE(
+                 u().Choose(Cadre().hwnd, UserDriver::PathOf(Cadre().hwnd, 24332), By::Keyboard));
+             u().Type("a");
+             u().Press(host::scan::Enter);
+             win16::RunUntilIdle();
+             ASSERT_EQ(Cadre().NombreFigures, 2);
+             EXPECT_TRUE(IsZoomed(Active()->hwnd));
+             SendMessage(Cadre().hwnd, WM_COMMAND, 221, MAKELPARAM(0, 1));
+             win16::RunUntilIdle();
+             EXPECT_FALSE(Cadre().PleinEcranActif);
+             EXPECT_FALSE(IsWindowVisible(Cadre().Barre->hwnd));
+         }},
+        {"the end of a logo that is not there changes nothing",
+         [&] {
+             Demarre({"SANSTITRE"});
+             FenetreFigure* f = Active();
+             SendMessage(Cadre().hwnd, kMsgLogo, 0, 0);
+             win16::RunUntilIdle();
+             EXPECT_EQ(Cadre().Logo, nullptr);
+             EXPECT_EQ(Active(), f);
+             EXPECT_EQ(Cadre().NombreFigures, 1);
          }},
     };
     for (const Cas& c : cas) {
