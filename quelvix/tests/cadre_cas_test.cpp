@@ -1498,6 +1498,27 @@ TEST_F(CadreCas, MenuStatesHandOversAndTheToolbarKeepWhatTheUserSees) {
              EXPECT_FALSE(Cadre().PleinEcranActif);
              EXPECT_FALSE(IsWindowVisible(Cadre().Barre->hwnd));
          }},
+        {"the start-up timer starts at the next menu state and ends on its eleventh tick, "
+         "whatever the timer",
+         [&] {
+             Demarre({"SANSTITRE"});
+             ASSERT_FALSE(Cadre().DemandeMinuterie);
+             // Raised as the text editor's close raises it.
+             Cadre().DemandeMinuterie = true;
+             Cadre().TopsMinuterie = 5;
+             SendMessage(Cadre().hwnd, kMsgEtatMenus, 1025, 0);
+             EXPECT_FALSE(Cadre().DemandeMinuterie);
+             EXPECT_EQ(Cadre().TopsMinuterie, 0);
+             for (int k = 1; k <= 10; ++k) {
+                 SendMessage(Cadre().hwnd, WM_TIMER, k % 2 ? kMinuterieDemarrage : 7, 0);
+                 EXPECT_EQ(Cadre().TopsMinuterie, k);
+             }
+             SendMessage(Cadre().hwnd, WM_TIMER, kMinuterieDemarrage, 0);
+             EXPECT_EQ(Cadre().TopsMinuterie, 0);
+             // Stopped: nothing more is counted.
+             win16::RunUntil([] { return false; }, 30);
+             EXPECT_EQ(Cadre().TopsMinuterie, 0);
+         }},
         {"the end of a logo that is not there changes nothing",
          [&] {
              Demarre({"SANSTITRE"});
