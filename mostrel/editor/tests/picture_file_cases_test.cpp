@@ -10,10 +10,11 @@
 
 #include "case_fixture.h"
 #include "editor/background.h"
-#include "editor/raster_export.h"
 #include "editor/masks.h"
+#include "editor/raster_export.h"
 #include "editor/slots.h"
 #include "mostrel/pc_machine.h"
+#include "mostrel/stream.h"
 
 namespace mostrel::editor::testing {
 namespace {
@@ -1114,6 +1115,73 @@ TEST_F(PictureCaseTest, CloseMakesTheTopmostShownPictureCurrent) {
     Do("_Close");
     EXPECT_EQ(Beeps(), beeps + 1);
     EXPECT_EQ(Pics().open, 1);
+    CloseAll();
+}
+
+// Of several open pictures the current one is exported, beside its own file.
+TEST_F(PictureCaseTest, RasterExportsWriteTheCurrentPicture) {
+    ASSERT_NE(Load(File("a.mzl", List({Item(kPoint, {{1, 1}})}))), nullptr);
+    ASSERT_NE(Load(File("b.mzl", List({Item(kLine, {{0, 0}, {3000, 2000}})}))), nullptr);
+    for (const char* command : {"_2pcx", "_2gif"})
+        Do(command);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_FALSE(fs::exists(dir / "a.pcx"));
+    EXPECT_FALSE(fs::exists(dir / "a.gif"));
+    for (const char* name : {"b.pcx", "b.gif"}) {
+        SCOPED_TRACE(name);
+        FileInStream in((dir / name).string(), 4096);
+        const BackgroundRaster r =
+            std::string(name) == "b.gif" ? ReadGifBackground(in) : ReadPcxBackground(in);
+        ASSERT_EQ(r.width(), 640);
+        // The line across 31 columns (a hundred units a pixel), not a.mzl's point.
+        int inked = 0;
+        for (int y = 0; y < r.height(); ++y)
+            for (int x = 0; x < r.width(); ++x)
+                inked += r.Pixel(x, y) != 15;
+        EXPECT_GE(inked, 31);
+    }
+    CloseAll();
+}
+
+// A raster export that cannot be written is reported; the file that was
+// there before stays whole, no part of the new one is left beside it, and
+// the picture is not changed.
+TEST_F(PictureCaseTest, RasterExportFailuresAreReportedAndKeepTheOldFile) {
+    const struct {
+        const char* what;
+        const char* command;
+        const char* file;
+        bool folder_shut; // else the disk fills after 200 bytes
+        const char* message;
+    } rows[] = {
+        {"PCX into a folder that cannot be written", "_2pcx", "x.pcx", true, "NotWOpen"},
+        {"GIF into a folder that cannot be written", "_2gif", "x.gif", true, "NotWOpen"},
+        {"PCX on a full disk", "_2pcx", "x.pcx", false, "WrError"},
+        {"GIF on a full disk", "_2gif", "x.gif", false, "WrError"},
+    };
+    ASSERT_NE(
+        Load(File("x.mzl", List({Item(kLine, {{0, 0}, {3000, 2000}}), Item(kPoint, {{1, 1}})}))),
+        nullptr);
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        const Data old = mostrel::testing::Bytes("the old export");
+        mostrel::testing::WriteBytes(dir / r.file, old);
+        const int undo = Pics().current->undo_count, mods = Pics().view->mod_count;
+        errors.clear();
+        if (r.folder_shut) {
+            NoWrite guard(dir);
+            Do(r.command);
+        } else {
+            mostrel::testing::WithFileSizeLimit(200, [&] { Do(r.command); });
+        }
+        EXPECT_EQ(errors, std::vector<std::string>{r.message});
+        EXPECT_EQ(Read(r.file), old);
+        for (const auto& e : fs::directory_iterator(dir))
+            EXPECT_EQ(e.path().filename().string().find(".saving"), std::string::npos) << e.path();
+        EXPECT_EQ(Pics().current->undo_count, undo);
+        EXPECT_EQ(Pics().view->mod_count, mods);
+        EXPECT_EQ(Pics().view->items.count, 2);
+    }
     CloseAll();
 }
 

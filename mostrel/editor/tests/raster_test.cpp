@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 
 #include <cstdio>
 #include <filesystem>
@@ -264,6 +265,11 @@ TEST(RasterExport, BytesAtTheirPlaces) {
           {68, {0x5E, 0x01}},
           {72, {0xFF, 0x10, 0xC8, 0x49}},
           {-4, {0x18, 0x01, 0x00, 0x3B}}}},
+        {"GIF of 200 rows: three whole sub-blocks and one of 11 bytes",
+         RasterKind::kGif,
+         solid(200, 0),
+         598,
+         {{8, {0xC8, 0x00}}, {328, {0xFF}}, {584, {0x0B}}, {-2, {0x00, 0x3B}}}},
     };
     for (const Row& r : rows) {
         const Bytes bytes = EncodeRaster(r.kind, r.picture);
@@ -360,6 +366,33 @@ TEST_F(ScreenExportTest, ColourMapOfTheStartingPalette) {
         const auto gif = EncodeRaster(RasterKind::kGif, image);
         EXPECT_TRUE(std::equal(want.begin(), want.end(), pcx.begin() + 16)) << "mode " << mode;
         EXPECT_TRUE(std::equal(want.begin(), want.end(), gif.begin() + 13)) << "mode " << mode;
+    }
+}
+
+// The colour map is the palette in use when the file is written: a colour
+// changed since the mode was set shows in both files, the others stay.
+TEST_F(ScreenExportTest, ColourMapFollowsAChangedPalette) {
+    GraphicsDriver driver(*machine);
+    driver.DrvGraphicsMode(7);
+    const Palette16 before = ScreenImage(driver).palette;
+    const struct {
+        int index, red, green, blue;
+        std::array<std::uint8_t, 3> want;
+    } rows[] = {{1, 3, 0, 0, {0xFF, 0x00, 0x00}}, {15, 1, 2, 0, {0x55, 0xAA, 0x00}}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.index);
+        driver.DrvPaletteSet(r.index, r.red, r.green, r.blue);
+        const PixelImage image = ScreenImage(driver);
+        const auto pcx = EncodeRaster(RasterKind::kPcx, image);
+        const auto gif = EncodeRaster(RasterKind::kGif, image);
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_EQ(pcx[std::size_t(16 + 3 * r.index + c)], r.want[std::size_t(c)]);
+            EXPECT_EQ(gif[std::size_t(13 + 3 * r.index + c)], r.want[std::size_t(c)]);
+        }
+        for (int i = 2; i < 15; ++i)
+            for (int c = 0; c < 3; ++c) {
+                EXPECT_EQ(image.palette[std::size_t(3 * i + c)], before[std::size_t(3 * i + c)]);
+            }
     }
 }
 

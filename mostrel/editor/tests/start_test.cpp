@@ -729,6 +729,127 @@ TEST_F(StartArgsTest, PictureExportedAsShownFullScreen) {
     }
 }
 
+// The display kinds the editor starts in: the export has the screen's height,
+// takes the scale of its own view and shows every level, also those the
+// picture window's mask leaves out.
+struct DisplayKind {
+    const char* flag;
+    int height;
+};
+
+void PrintTo(const DisplayKind& kind, std::ostream* out) {
+    *out << kind.flag << " " << kind.height;
+}
+
+class ExportDisplayKindTest : public StartArgsTest,
+                              public ::testing::WithParamInterface<DisplayKind> {
+protected:
+    void Adjust(std::string& source) override {
+        // The export view's own scale, twice the picture window's: the first
+        // line that matches is taken.
+        const auto scale = source.find("*.Mostrel.Zoom   CoefX");
+        ASSERT_NE(scale, std::string::npos);
+        source.insert(scale, "*.Export CoefX i 5\n*.Export CoefY i 5\n");
+        if (std::string(GetParam().flag) == "VGA")
+            return;
+        const auto vga = source.find("flag VGA    1");
+        const auto other = source.find(std::string("flag ") + GetParam().flag + "    0");
+        ASSERT_NE(vga, std::string::npos);
+        ASSERT_NE(other, std::string::npos);
+        source[vga + 12] = '0';
+        source[other + 12] = '1';
+    }
+};
+
+TEST_P(ExportDisplayKindTest, ExportHasTheScreensRowsAndEveryLevel) {
+    const DisplayKind kind = GetParam();
+    const auto dir = mostrel::testing::ScratchDir("export_kind");
+    Picture picture;
+    // A patterned filling over the whole screen on level 1, a filling and a
+    // line on level 2 only.
+    auto hexagon = [](int r, int filling, int colour, std::uint16_t levels) {
+        Prim* p = PrimCreateAt(
+            kFiller, {Point{std::int16_t(-r), std::int16_t(-r)}, Point{0, std::int16_t(-r)},
+                      Point{std::int16_t(r), std::int16_t(-r)}, Point{std::int16_t(r), 0},
+                      Point{std::int16_t(r), std::int16_t(r)}, Point{0, std::int16_t(r)},
+                      Point{std::int16_t(-r), std::int16_t(r)}, Point{std::int16_t(-r), 0}});
+        p->filling = std::int8_t(filling);
+        p->colour = std::uint8_t(colour);
+        p->levels = levels;
+        return p;
+    };
+    AppendObject(picture.items, hexagon(30000, 1, 1, 0x0001));
+    AppendObject(picture.items, hexagon(400, 3, 4, 0x0002));
+    Prim* line = PrimCreateAt(kLine, {Point{-1000, 300}, Point{1000, 300}});
+    line->colour = 14;
+    line->levels = 0x0003;
+    AppendObject(picture.items, line);
+    ASSERT_EQ(PictureWrite(picture, (dir / "kinds.mzl").string()), 1);
+    std::vector<std::string> args = {"mostrel", (dir / "kinds.mzl").string()};
+    auto argv = Args(args);
+    ASSERT_EQ(EditorStart(2, argv.data(), FENOLUX_FONTS_TBL), 0);
+    ASSERT_EQ(Desktop()->rect.y2, kind.height - 1);
+    PictureView* current = Pics().view;
+    ASSERT_NE(current, nullptr);
+    ASSERT_EQ(current->items.head->levels, 0x0001);
+    ASSERT_EQ(current->items.tail->levels, 0x0003);
+    GraphicsDriver& driver = *Screen().driver;
+
+    // A new full-screen view: mask 0, every item.
+    auto* shown = new PictureView();
+    shown->context.instance_name = "Export";
+    shown->rect = Rect{0, 0, Desktop()->rect.x2, Desktop()->rect.y2};
+    shown->items = current->items;
+    WinOpen(shown, Desktop());
+    DisplayRedraw(0);
+    const PixelImage expected = ScreenImage(driver);
+    shown->items = PrimList{};
+    WindowDestroy(shown);
+    ASSERT_EQ(expected.height, kind.height);
+    // The picture's own view shows level 1 only.
+    current->levels.mask = 0x0001;
+    DisplayRedraw(0);
+    const PixelImage window = ScreenImage(driver);
+    const auto yellow = [](const PixelImage& image) {
+        return std::count(image.pixels.begin(), image.pixels.end(), std::uint8_t(14));
+    };
+    EXPECT_GT(yellow(window), 150);
+    EXPECT_NEAR(yellow(expected), 2 * yellow(window), 2);
+    // The filling of level 2, drawn by the export view only.
+    EXPECT_GT(std::count(expected.pixels.begin(), expected.pixels.end(), std::uint8_t(4)), 1000);
+    for (RasterKind raster : {RasterKind::kGif, RasterKind::kPcx}) {
+        SCOPED_TRACE(raster == RasterKind::kGif ? "gif" : "pcx");
+        ASSERT_EQ(ExportCurrentPicture(raster), nullptr);
+        const std::string path =
+            (dir / (raster == RasterKind::kGif ? "kinds.gif" : "kinds.pcx")).string();
+        const auto bytes = mostrel::testing::ReadBytes(path);
+        ASSERT_GT(bytes.size(), 128u);
+        // The header's size is the image's.
+        if (raster == RasterKind::kGif) {
+            EXPECT_EQ(bytes[6] | bytes[7] << 8, 640);
+            EXPECT_EQ(bytes[8] | bytes[9] << 8, kind.height);
+        } else {
+            EXPECT_EQ(bytes[8] | bytes[9] << 8, 639);
+            EXPECT_EQ(bytes[10] | bytes[11] << 8, kind.height - 1);
+        }
+        FileInStream in(path, 4096);
+        const BackgroundRaster r =
+            raster == RasterKind::kGif ? ReadGifBackground(in) : ReadPcxBackground(in);
+        ASSERT_EQ(r.width(), 640);
+        ASSERT_EQ(r.height(), kind.height);
+        int differ = 0;
+        for (int y = 0; y < kind.height; ++y)
+            for (int x = 0; x < 640; ++x)
+                differ += r.Pixel(x, y) != expected.pixels[std::size_t(y * 640 + x)];
+        EXPECT_EQ(differ, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ExportDisplayKindTest,
+                         ::testing::Values(DisplayKind{"VGA", 480}, DisplayKind{"EGA", 350},
+                                           DisplayKind{"CGA", 200}),
+                         [](const auto& info) { return std::string(info.param.flag); });
+
 TEST_F(StartArgsTest, BackgroundShownUnderThePicture) {
     const auto dir = mostrel::testing::ScratchDir("start_args");
     PixelImage image;
