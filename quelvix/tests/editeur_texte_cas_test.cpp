@@ -626,7 +626,7 @@ TEST(PagesTexteCas, PagesFallAtTheLastLineEndAndJoinBackAsEdited) {
 std::string Lignes50(int n) {
     std::string t;
     for (int k = 1; k <= n; ++k) {
-        char l[5];
+        char l[12];
         std::snprintf(l, sizeof l, "L%03d", k);
         t += l + std::string(44, 'A') + "\r\n";
     }
