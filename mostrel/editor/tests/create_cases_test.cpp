@@ -9,6 +9,7 @@
 #include "case_fixture.h"
 #include "editor/create.h"
 #include "editor/panels.h"
+#include "mostrel/mouse.h"
 
 namespace mostrel::editor::testing {
 namespace {
@@ -268,6 +269,167 @@ TEST_F(CreateCaseTest, PointInputByMouseKeysAndCancel) {
     }
 }
 
+// One step of point input by itself: what each event does to the point, to
+// the event and to the pointer.
+TEST_F(CreateCaseTest, EachEventsEffectOnThePointAndTheEvent) {
+    struct Row {
+        const char* what;
+        Event in;
+        Point point;        // after the step, from (50, 50)
+        std::uint16_t type; // after the step
+        bool consumed;
+        bool pointer_moved; // the pointer is put at the point
+    };
+    auto mouse = [](std::uint16_t type, std::int16_t x, std::int16_t y, std::uint8_t button = 0) {
+        Event e;
+        e.type = type;
+        e.x = x;
+        e.y = y;
+        e.button = button;
+        return e;
+    };
+    auto key = [](std::uint16_t k) {
+        Event e;
+        e.type = kEvKey;
+        e.key = k;
+        return e;
+    };
+    const Row rows[] = {
+        {"a move takes its position and is consumed",
+         mouse(kEvMouseMove, 30, 40),
+         {30, 40},
+         kEvMouseMove,
+         true,
+         false},
+        {"a shape request likewise",
+         mouse(kEvMouseShape, 5, 6),
+         {5, 6},
+         kEvMouseShape,
+         true,
+         false},
+        {"a left press takes its position",
+         mouse(kEvMouseDown, 7, 8, 1),
+         {7, 8},
+         kEvMouseDown,
+         false,
+         false},
+        {"a right press cancels", mouse(kEvMouseDown, 7, 8, 2), {7, 8}, kEvStateBack, false, false},
+        {"a middle press cancels",
+         mouse(kEvMouseDown, 7, 8, 4),
+         {7, 8},
+         kEvStateBack,
+         false,
+         false},
+        {"a right release is a release",
+         mouse(kEvMouseUp, 9, 9, 2),
+         {9, 9},
+         kEvMouseUp,
+         false,
+         false},
+        // The toolkit gives a quick second press as a double click only: it
+        // must place a point all the same.
+        {"a left double click is a press",
+         mouse(kEvDoubleClick, 7, 8, 1),
+         {7, 8},
+         kEvMouseDown,
+         false,
+         false},
+        {"a right double click cancels",
+         mouse(kEvDoubleClick, 7, 8, 2),
+         {7, 8},
+         kEvStateBack,
+         false,
+         false},
+        {"a held button is no input",
+         mouse(kEvMouseHeld, 7, 8, 1),
+         {50, 50},
+         kEvMouseHeld,
+         false,
+         false},
+        {"Esc cancels", key(27), {50, 50}, kEvStateBack, false, false},
+        {"Shift+Esc is another key", key(27 + 0x200), {50, 50}, kEvKey, false, false},
+        {"Up", key(328), {50, 49}, kEvKey, false, true},
+        {"Left", key(331), {49, 50}, kEvKey, false, true},
+        {"Right", key(333), {51, 50}, kEvKey, false, true},
+        {"Down", key(336), {50, 51}, kEvKey, false, true},
+        {"Shift+Up is another key", key(0x348), {50, 50}, kEvKey, false, false},
+        {"a letter", key('a'), {50, 50}, kEvKey, false, false},
+        {"Enter is left to the loop", key(13), {50, 50}, kEvKey, false, false},
+        {"no event", Event{}, {50, 50}, kEvNone, false, false},
+    };
+    const Point elsewhere{200, 150};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        MouseSetPos(elsewhere);
+        Point point{50, 50};
+        Event e = row.in;
+        EventToPic(point, e);
+        EXPECT_EQ(point, row.point);
+        EXPECT_EQ(e.type, row.type);
+        EXPECT_EQ(e.consumed != 0, row.consumed);
+        Point pointer;
+        MousePos(pointer);
+        EXPECT_EQ(pointer, row.pointer_moved ? row.point : elsewhere);
+    }
+}
+
+// The pointer is hidden over the view and shown outside it, once for each
+// crossing of the edge, on moves and shape requests only.
+TEST_F(CreateCaseTest, ThePointerHidesOnlyWhenItCrossesTheAreasEdge) {
+    struct Row {
+        const char* what;
+        std::uint16_t type;
+        Point at;
+        bool hidden; // the flag after the step
+        int hides;   // change of the hide count
+    };
+    const Rect area{0, 0, 199, 99};
+    const Row rows[] = {
+        {"already hidden inside: nothing", kEvMouseMove, {50, 50}, true, 0},
+        {"a press outside: nothing", kEvMouseDown, {250, 50}, true, 0},
+        {"a key: nothing", kEvKey, {250, 50}, true, 0},
+        {"out: shown", kEvMouseMove, {250, 50}, false, -1},
+        {"still out: nothing", kEvMouseMove, {260, 50}, false, 0},
+        {"in at the last pixel: hidden", kEvMouseMove, {199, 99}, true, 1},
+        {"one past it: shown", kEvMouseMove, {200, 99}, false, -1},
+        {"a shape request inside: hidden", kEvMouseShape, {10, 10}, true, 1},
+    };
+    bool hidden = true;
+    MouseHide(nullptr);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Event e;
+        e.type = row.type;
+        e.x = row.at.x;
+        e.y = row.at.y;
+        const int count = MouseHideCount();
+        MouseHider(area, e, hidden);
+        EXPECT_EQ(hidden, row.hidden);
+        EXPECT_EQ(MouseHideCount() - count, row.hides);
+    }
+    if (hidden)
+        MouseShow();
+}
+
+// The in-memory kinds have no entry of their own: asked for one, nothing
+// starts and nothing changes, the last kind included.
+TEST_F(CreateCaseTest, AKindWithoutAnEntryChangesNothing) {
+    PictureView* v = OpenAt();
+    Start("_NLine");
+    Click(v, {1000, 1000});
+    Click(v, {2000, 1000});
+    Settle();
+    const auto before = Bytes(v);
+    for (const int type : {12, 13, 14, 15, 18, 19, 22, -1}) {
+        SCOPED_TRACE(type);
+        EXPECT_EQ(MouseCreate(*v, type), nullptr);
+        EXPECT_EQ(Bytes(v), before);
+        EXPECT_EQ(Slot().undo_count, 1);
+        EXPECT_EQ(LastCreatedType(), kLine);
+    }
+    v->mod_count = 0;
+}
+
 TEST_F(CreateCaseTest, NewItemsStandFirstOnTheCurrentMaskAndUndoRemovesThem) {
     PrimList list;
     for (int i = 0; i < 2; ++i) {
@@ -409,6 +571,11 @@ TEST_F(CreateCaseTest, PromptsNameTheKindAndThePointBeingPlaced) {
          {{0, 0}, {1000, 0}, {2000, 0}},
          "NEW Bezier 4/4"},
         {"a polyline's points", "_NPLine", {{0, 0}}, "NEW PLine 2/3"},
+        {"a point", "_NPoint", {}, "NEW Point 1/1"},
+        // The kind the item is, as a dragged point of it names it.
+        {"a circle", "_NCirc", {{1000, 1000}}, "NEW Ellipse 2/2"},
+        {"a square by its diagonal", "_NQuadr", {}, "NEW Quadrat 1/2"},
+        {"a rectangle's third point", "_NRect", {{0, 0}, {2000, 0}}, "NEW Rectangle 3/3"},
         {"a dragged point names its item", nullptr, {}, "GLUE Line"},
     };
     for (const Row& row : rows) {

@@ -491,6 +491,117 @@ TEST_F(CreateTest, ThePointerHidesOverTheViewWhileAnItemIsEntered) {
     EXPECT_EQ(MouseHideCount(), outside_before);
 }
 
+// A drag released outside the view, where the pointer is shown already,
+// does not show it a second time.
+TEST_F(CreateTest, ADragEndedOutsideTheViewLeavesThePointerAsItWas) {
+    AddSelected(Make(kLine, {Pic({120, 100}), Pic({220, 100})}));
+    MoveTo({600, 400});
+    int outside_before = -1;
+    display.call([&] { outside_before = MouseHideCount(); });
+    DragTo({220, 100}, {600, 400});
+    Run();
+    EXPECT_EQ(MouseHideCount(), outside_before);
+    EXPECT_EQ(slot->undo_count, 1);
+}
+
+// The item first drawn where the entry starts is erased without a mark when
+// it follows the pointer elsewhere, before any point is placed and after the
+// first one is.
+TEST_F(CreateTest, AnItemFollowingThePointerLeavesNoMarkWhereItWas) {
+    const Point start{150, 100}, away{300, 220}, further{320, 240};
+    const std::uint32_t blank = machine->snapshot().pixel(start.x, start.y);
+    // The pixels within reach of a handle around a place.
+    auto marks = [&](const host::FrameBuffer& f, Point at) {
+        int n = 0;
+        for (int dy = -6; dy <= 6; ++dy)
+            for (int dx = -6; dx <= 6; ++dx)
+                n += f.pixel(at.x + dx, at.y + dy) != blank;
+        return n;
+    };
+    for (const Kind& k : kKinds) {
+        SCOPED_TRACE(k.name);
+        Reset();
+        int before_first = -1, after_first = -1;
+        MoveTo(start);
+        AltKey(k.letter);
+        MoveTo(away);
+        display.call([&] { before_first = marks(machine->snapshot(), start); });
+        if (k.points > 1) {
+            ClickAt(away);
+            // The placed point and its handle stay at `away`; `start` is clear.
+            MoveTo(further);
+            display.call([&] { after_first = marks(machine->snapshot(), start); });
+        }
+        Key(scan::Escape);
+        Run();
+        EXPECT_EQ(before_first, 0);
+        if (k.points > 1) {
+            EXPECT_EQ(after_first, 0);
+        }
+        EXPECT_EQ(Saved(view->items), original);
+    }
+}
+
+// While a point is dragged, the item drawn where the pointer paused is
+// erased when it moves on, and so is the item as it stood before the drag.
+TEST_F(CreateTest, ADraggedItemLeavesNoMarkWhereItPaused) {
+    const Point fixed{120, 100}, grabbed{220, 100}, paused{220, 200}, last{300, 160};
+    const std::uint32_t blank = machine->snapshot().pixel(paused.x, paused.y);
+    auto marks = [&](const host::FrameBuffer& f, Point at) {
+        int n = 0;
+        for (int dy = -6; dy <= 6; ++dy)
+            for (int dx = -6; dx <= 6; ++dx)
+                n += f.pixel(at.x + dx, at.y + dy) != blank;
+        return n;
+    };
+    for (int type : {kLine, kBezier}) {
+        SCOPED_TRACE(type);
+        Prim* item =
+            type == kLine
+                ? Make(kLine, {Pic(fixed), Pic(grabbed)})
+                : Make(kBezier, {Pic(fixed), Pic({150, 130}), Pic({190, 130}), Pic(grabbed)});
+        AddSelected(item);
+        WinInvalidate(view, nullptr);
+        Redraw();
+        MoveTo(grabbed);
+        display.push({.type = host::EventType::MouseDown,
+                      .x = grabbed.x,
+                      .y = grabbed.y,
+                      .button = host::kButtonLeft,
+                      .buttons = host::kButtonLeft});
+        display.wait(20);
+        int at_grabbed = -1, at_paused = -1, at_last = -1;
+        for (Point to : {paused, last}) {
+            display.push({.type = host::EventType::MouseMove,
+                          .x = to.x,
+                          .y = to.y,
+                          .buttons = host::kButtonLeft});
+            display.wait(50);
+        }
+        display.call([&] {
+            const host::FrameBuffer f = machine->snapshot();
+            at_grabbed = marks(f, grabbed);
+            at_paused = marks(f, paused);
+            at_last = marks(f, last);
+        });
+        display.push({.type = host::EventType::MouseUp,
+                      .x = last.x,
+                      .y = last.y,
+                      .button = host::kButtonLeft,
+                      .buttons = 0});
+        display.wait(20);
+        Run();
+        EXPECT_EQ(at_grabbed, 0);
+        EXPECT_EQ(at_paused, 0);
+        EXPECT_GT(at_last, 0) << "the item follows the pointer";
+        EXPECT_EQ(view->items.tail->tail->pos(), Pic(last));
+        Prim* dragged = view->items.tail;
+        UnlinkObject(view->items, dragged);
+        delete dragged;
+        Reset();
+    }
+}
+
 TEST_F(CreateTest, NewItemsStartSelectedWhileTheMarkIsOn) {
     std::uint8_t* const menu = NewSelectedMark();
     std::uint8_t mark = 1;
