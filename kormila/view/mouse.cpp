@@ -517,10 +517,17 @@ void ChangeStyleClique(Figure& f, int x, int y) {
     auto& o = f.ObjetsFigure[i];
     const std::uint16_t avant = o.StyleObjet;
     AppliqueStyle(f.OutilStyle, o.StyleObjet, o.EstCourbe);
+    bool change = o.StyleObjet != avant;
+    // Roxy hidden or shown takes o, ox and oy with it; showing a Roxy already
+    // shown still shows them, and that is a change to mark and to paint.
     if (i == 4 && (f.OutilStyle == 40 || f.OutilStyle == 41))
-        for (std::size_t k = 1; k <= 3; ++k)
-            AppliqueStyle(f.OutilStyle, f.ObjetsFigure[k].StyleObjet, f.ObjetsFigure[k].EstCourbe);
-    if (o.StyleObjet == avant)
+        for (std::size_t k = 1; k <= 3; ++k) {
+            auto& axe = f.ObjetsFigure[k];
+            const std::uint16_t mot = axe.StyleObjet;
+            AppliqueStyle(f.OutilStyle, axe.StyleObjet, axe.EstCourbe);
+            change = change || axe.StyleObjet != mot;
+        }
+    if (!change)
         return;
     f.Modifiee = true;
     RedessineBrutal(f);

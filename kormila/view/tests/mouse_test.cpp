@@ -249,6 +249,30 @@ TEST_F(Souris, TheHostsClicksFindAndRestyle) {
     // A hidden object has no drawing to be clicked on.
     clic.lParam = MAKELPARAM(200, 40);
     EXPECT_FALSE(OBJETCLIQUE(f.get(), &clic, &i));
+
+    // Roxy shown again alone: a colour reaches Roxy only; the show tool on it shows
+    // o, ox and oy too, which changes the figure although Roxy's own word stays.
+    Envoie(WM_KEYDOWN, VK_F6);
+    win16::RunUntilIdle();
+    ASSERT_TRUE(EstDessine(f->ObjetsFigure[4].StyleObjet));
+    std::uint16_t mots[4];
+    for (int k = 1; k <= 3; ++k)
+        mots[k] = f->ObjetsFigure[std::size_t(k)].StyleObjet;
+    KormilaMessageFenetre roxy{fenetre, WM_LBUTTONDOWN, 0, MAKELPARAM(200, 40), 0};
+    f->OutilStyle = 4;
+    CHANGESTYLECLIQUE(f.get(), &roxy);
+    EXPECT_EQ(CouleurStyle(f->ObjetsFigure[4].StyleObjet), 4);
+    for (int k = 1; k <= 3; ++k)
+        EXPECT_EQ(f->ObjetsFigure[std::size_t(k)].StyleObjet, mots[k]) << k;
+    f->Modifiee = false;
+    peintures = 0;
+    f->OutilStyle = 41;
+    CHANGESTYLECLIQUE(f.get(), &roxy);
+    win16::RunUntilIdle();
+    for (int k = 1; k <= 3; ++k)
+        EXPECT_TRUE(EstDessine(f->ObjetsFigure[std::size_t(k)].StyleObjet)) << k;
+    EXPECT_TRUE(f->Modifiee);
+    EXPECT_GT(peintures, 0);
 }
 
 TEST_F(Souris, APointOnAnArcGoesToTheNearerEnd) {
@@ -865,11 +889,13 @@ TEST_F(Souris, EachRowAsTheWindowShowsIt) {
                  int x, y;
                  bool prend;
                  int bord; // the corner value moved by a drag: 0 left, 1 top, 2 right, 3 bottom
-             } cas[] = {{200, 28, true, 1},  {200, 34, true, 1},  {200, 27, false, 0},
-                        {200, 35, false, 0}, {39, 30, true, 1},   {38, 30, true, 0},
-                        {200, 266, true, 3}, {200, 272, true, 3}, {200, 273, false, 0},
-                        {44, 150, true, 0},  {45, 150, false, 0}, {356, 150, true, 2},
-                        {362, 150, true, 2}, {355, 150, false, 0}, {363, 150, false, 0}};
+             } cas[] = {{200, 28, true, 1},  {200, 34, true, 1},   {200, 27, false, 0},
+                        {200, 35, false, 0}, {39, 30, true, 1},    {38, 30, true, 0},
+                        {200, 266, true, 3}, {200, 272, true, 3},  {200, 273, false, 0},
+                        {44, 150, true, 0},  {45, 150, false, 0},  {356, 150, true, 2},
+                        {362, 150, true, 2}, {355, 150, false, 0}, {363, 150, false, 0},
+                        {361, 30, true, 1},  {362, 30, true, 2},   {38, 29, true, 0},
+                        {38, 28, false, 0}};
              for (const auto& c : cas) {
                  f->CoinsDoubleCadre = {0.1, 0.1, 0.9, 0.9};
                  const auto avant = f->CoinsDoubleCadre;
@@ -892,6 +918,13 @@ TEST_F(Souris, EachRowAsTheWindowShowsIt) {
              haut(200, 200);
              EXPECT_DOUBLE_EQ(f->CoinsDoubleCadre[3], 200.0 / 300);
              EXPECT_TRUE(f->Modifiee);
+             // An edge at 12.5 pixels is at 13, as a half is rounded away from zero.
+             f->CoinsDoubleCadre = {0.03125, 0.1, 0.9, 0.9};
+             for (auto [x, prend] : {std::pair{17, true}, std::pair{10, false}}) {
+                 bas(x, 150);
+                 EXPECT_EQ(f->GlisseObjet, prend) << x;
+                 haut(x, 150);
+             }
              f->ImageLimitee = false;
              bas(200, 30);
              EXPECT_FALSE(f->GlisseObjet);
@@ -910,6 +943,14 @@ TEST_F(Souris, EachRowAsTheWindowShowsIt) {
              bas(200, 50);
              EXPECT_EQ(f->ObjetPilote, Objet("A"));
              haut(200, 50);
+             // A point kept from piloting leaves the press to the border.
+             f->ObjetsFigure[std::size_t(Objet("A"))].Drapeaux |= kDrapeauBloque;
+             SlotValeur(*f, Objet("A"), 2) = 10.0 / 3;
+             bas(200, 50);
+             EXPECT_TRUE(f->GlisseObjet);
+             EXPECT_EQ(f->ObjetPilote, 0);
+             haut(200, 50);
+             EXPECT_EQ(f->HauteurZoneAffichages, 50);
              f->HauteurZoneAffichages = 0;
              bas(300, 0);
              EXPECT_FALSE(f->GlisseObjet);
@@ -1036,6 +1077,174 @@ TEST_F(Souris, EachRowAsTheWindowShowsIt) {
              f->Modifiee = false;
              Envoie(WM_RBUTTONUP, 0, MAKELPARAM(230, 180));
              EXPECT_FALSE(f->Modifiee);
+         }},
+        {"a segment exactly 10 pixels long can be dragged on; a line needs no length",
+         "E point de coordonnées (0,0) dans le repère Roxy\n"
+         "F point de coordonnées (0.33333333333,0) dans le repère Roxy\n"
+         "G point de coordonnées (0.1,0) dans le repère Roxy\n"
+         "M point libre sur le segment [EF]\n   Objet libre M, paramètre: 0.5\n"
+         "D point libre sur la droite (EG)\n   Objet libre D, paramètre: 10\n",
+         [&] {
+             bas(205, 150);
+             EXPECT_EQ(f->ObjetPilote, Objet("M"));
+             haut(205, 150);
+             presDe(suit("D", 3, {{260, 150}}), {20});
+         }},
+        {"a segment running down the y axis: a negative extent", kA,
+         [&] {
+             ASSERT_EQ(Texte("E point de coordonnées (0,2) dans le repère Roxy\n"
+                             "F point de coordonnées (1,-2) dans le repère Roxy\n"
+                             "M point libre sur le segment [EF]\n"
+                             "   Objet libre M, paramètre: 0.25\n"),
+                       0);
+             presDe(suit("M", 3, {{100, 150}, {300, 0}}), {0.5, 0});
+         }},
+        {"a free point, then the image's edge, then the band's border, then a display",
+         "Hauteur de la zone des affichages: 80\n"
+         "d1 affichage du scalaire time (2 décimales)\n"
+         "   Position de l'affichage d1: (100,20)\n"
+         "A point libre\n   Objet libre A, paramètres: 0, 4\n",
+         [&] {
+             // The point sits on the image's top edge and on the band's border.
+             f->HauteurZoneAffichages = 30;
+             f->ImageLimitee = true;
+             f->CoinsDoubleCadre = {0.1, 0.1, 0.9, 0.9};
+             bas(200, 30);
+             EXPECT_EQ(f->ObjetPilote, Objet("A"));
+             haut(200, 30);
+             SlotValeur(*f, Objet("A"), 2) = 4;
+             bas(100, 30);
+             bouge(100, 60);
+             haut(100, 60);
+             EXPECT_DOUBLE_EQ(f->CoinsDoubleCadre[1], 0.2) << "the edge, not the border";
+             EXPECT_EQ(f->HauteurZoneAffichages, 30);
+             f->ImageLimitee = false;
+             const auto& r = Dessin(*f, Objet("d1"))->as<DessinAffichage>();
+             const int l = r.X, t = r.Y;
+             f->HauteurZoneAffichages = t + 4;
+             bas(l + 4, t + 3);
+             bouge(l + 4, t + 43);
+             haut(l + 4, t + 43);
+             EXPECT_EQ(f->HauteurZoneAffichages, t + 43) << "the border, not the display";
+             EXPECT_EQ(ValeurObjet1(*f, Objet("d1")), 100);
+             EXPECT_EQ(ValeurObjet2(*f, Objet("d1")), 20);
+         }},
+        {"a hidden display has no drawing to be grabbed by",
+         "Hauteur de la zone des affichages: 80\n"
+         "d1 affichage du scalaire time (2 décimales)\n"
+         "   Position de l'affichage d1: (100,20)\n",
+         [&] {
+             const DessinObjet* d = Dessin(*f, Objet("d1"));
+             ASSERT_TRUE(d);
+             const int l = d->as<DessinAffichage>().X, t = d->as<DessinAffichage>().Y;
+             bas(l + 4, t + 4);
+             EXPECT_TRUE(f->GlisseObjet);
+             haut(l + 4, t + 4);
+             f->ObjetsFigure[std::size_t(Objet("d1"))].StyleObjet |= kStyleCache;
+             RedessineBrutal(*f);
+             win16::RunUntilIdle();
+             ASSERT_FALSE(Dessin(*f, Objet("d1")));
+             bas(l + 4, t + 4);
+             EXPECT_FALSE(f->GlisseObjet);
+         }},
+        {"a cadre of no width leaves its point where it is",
+         "E point de coordonnées (0,0) dans le repère Roxy\n"
+         "F point de coordonnées (4,2) dans le repère Roxy\nK cadre de diagonale [EF]\n"
+         "Q point libre dans le cadre K\n   Objet libre Q, paramètres: 0.25, 0.25\n",
+         [&] {
+             const int k = Objet("K");
+             SlotValeur(*f, k, 3) = ValeurObjet(*f, k, 1);
+             recus.clear();
+             presDe(suit("Q", 3, {{260, 120}, {350, 180}}), {0.25, 0.25});
+             EXPECT_EQ(Valeur("Q", 4), 0.25);
+             EXPECT_EQ(exportes(), 0u);
+         }},
+        {"a point on a partner stays on it, the pointer with it while it is in the window",
+         "S point de coordonnées (2,1) dans le repère Roxy\n"
+         "T point de coordonnées (7,0) dans le repère Roxy\n"
+         "P point libre\n   Objet libre P, paramètres: 1, 1\n"
+         "Le point P doit coller au point S\n"
+         "Q point libre\n   Objet libre Q, paramètres: -1, -1\n"
+         "Le point Q doit coller au point T\n",
+         [&] {
+             auto pointeur = [&] {
+                 POINT p;
+                 GetCursorPos(&p);
+                 ScreenToClient(fenetre, &p);
+                 return std::pair<int, int>{p.x, p.y};
+             };
+             auto place = [&](int x, int y) {
+                 POINT p{x, y};
+                 ClientToScreen(fenetre, &p);
+                 SetCursorPos(p.x, p.y);
+             };
+             bas(230, 120);
+             place(290, 60);
+             bouge(290, 60);
+             EXPECT_EQ(Valeur("P", 1), 2);
+             EXPECT_EQ(Valeur("P", 2), 1);
+             EXPECT_EQ(f->PositionSouris.x, 260);
+             EXPECT_EQ(f->PositionSouris.y, 120);
+             EXPECT_EQ(pointeur(), (std::pair{260, 120}));
+             haut(260, 120);
+             // T lies beyond the window's right edge: the pointer is not sent there.
+             bas(170, 180);
+             place(100, 240);
+             bouge(100, 240);
+             EXPECT_EQ(Valeur("Q", 1), 7);
+             EXPECT_EQ(Valeur("Q", 2), 0);
+             EXPECT_EQ(f->PositionSouris.x, 170);
+             EXPECT_EQ(f->PositionSouris.y, 180);
+             EXPECT_EQ(pointeur(), (std::pair{100, 240}));
+             haut(100, 240);
+         }},
+        {"a partner that vanishes from a point not on it lets the point go",
+         "P point libre\n   Objet libre P, paramètres: 1, 1\n"
+         "xP abscisse de P (repère Roxy)\nyP ordonnée de P (repère Roxy)\n"
+         "r = rac(xP)\nS point de coordonnées (r*r+1,yP) dans le repère Roxy\n"
+         "Le point P doit coller au point S\n",
+         [&] {
+             recus.clear();
+             bas(230, 120);
+             bouge(170, 120);
+             EXPECT_EQ(Valeur("P", 1), -1);
+             EXPECT_EQ(Valeur("P", 2), 1);
+             EXPECT_TRUE(f->ObjetsFigure[std::size_t(Objet("S"))].NonValide);
+             EXPECT_EQ(exportes(), 1u);
+             haut(170, 120);
+         }},
+        {"a click that leaves the point in place exports nothing and marks the figure", kA,
+         [&] {
+             recus.clear();
+             f->Modifiee = false;
+             bas(200, 150);
+             haut(200, 150);
+             EXPECT_EQ(Valeur("A", 1), 0);
+             EXPECT_EQ(exportes(), 0u);
+             EXPECT_TRUE(f->Modifiee);
+         }},
+        {"with the framing locked a release at the border makes no last step", kA,
+         [&] {
+             f->CadrageBloque = true;
+             f->Modifiee = false;
+             bas(200, 150);
+             haut(1, 150);
+             EXPECT_EQ(Valeur("A", 1), 0);
+             EXPECT_EQ(f->ObjetPilote, 0);
+             EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_ARROW));
+             EXPECT_TRUE(f->Modifiee);
+         }},
+        {"the right button pans under a modal tool, which it does not check", kA,
+         [&] {
+             SetCursorPos(100, 100);
+             f->FenetreModale = true;
+             Envoie(WM_RBUTTONDOWN, 0, MAKELPARAM(100, 100));
+             EXPECT_TRUE(f->GlisseFond);
+             SetCursorPos(130, 100);
+             Envoie(WM_MOUSEMOVE, MK_RBUTTON, MAKELPARAM(130, 100));
+             EXPECT_EQ(f->OrigineX, 230);
+             Envoie(WM_RBUTTONUP, 0, MAKELPARAM(130, 100));
+             f->FenetreModale = false;
          }},
         {"a click on nothing changes no style, a new style repaints the whole window",
          "E point de coordonnées (0,0) dans le repère Roxy\n"
