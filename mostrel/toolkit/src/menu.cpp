@@ -416,7 +416,7 @@ void PullDown::CloseSubmenu(int n) {
         sub->Destroy(3);
 }
 
-void PullDown::Select(int n) {
+void PullDown::Select(int n, bool open_submenu) {
     if (current >= 0 && current < int(items.size())) {
         CloseSubmenu(current);
         items[std::size_t(current)].highlighted = 0;
@@ -426,10 +426,13 @@ void PullDown::Select(int n) {
         current = std::int16_t(n);
     if (Is(kWinPassive) || current < 0)
         return;
-    items[std::size_t(current)].highlighted = 1;
+    MenuItem& item = items[std::size_t(current)];
+    item.highlighted = 1;
     DrawItem(current);
-    if (!vertical && items[std::size_t(current)].submenu)
-        Choose(current);
+    // A bar opens the menu of the item it moves to; that is no choice, so a
+    // check mark on the item stays as it is.
+    if (open_submenu && !vertical && item.submenu && item.open == nullptr)
+        item.open = MenuOpen(owner, item.submenu, this);
 }
 
 void PullDown::Choose(int n) {
@@ -518,9 +521,8 @@ void PullDown::HandleEvent(Event& event) {
                     MakeActive();
                     Select(int(k));
                 } else {
-                    Select(int(k)); // a bar item opens its submenu here
-                    if (items[k].open == nullptr)
-                        Choose(int(k));
+                    Select(int(k), false);
+                    Choose(int(k));
                 }
                 return;
             }

@@ -61,6 +61,14 @@ flag VGA 1
 *.MaxButn       Pixels   ms  "*"
 *.IcnButn       Pixels   ms  "*"
 # Bars of their own names come first: the first entry that fits answers.
+*.MarkBar       Items    ms  "Go" "Mark"
+*.MarkBar.Go    String   s   "~Go"
+*.MarkBar.Go    Menu     s   "RecentMenu"
+*.MarkBar.Go    HotKey   i   0x122
+*.MarkBar.Mark  String   s   "~Mark"
+*.MarkBar.Mark  MarkOn   mc  0
+*.MarkBar.Mark  Menu     s   "RecentMenu"
+*.MarkBar.Mark  HotKey   i   0x132
 *.EchoBar       Items    ms  "Go"
 *.EchoBar.Go    String   s   "~Go"
 *.EchoBar.Go    HotKey   i   0x122
@@ -262,6 +270,23 @@ Devices.Mouse   Cursors  ms  "A" "B" "C" "D" "E" "F"
 *.QuickMenu.Paint2 Ancur c   0x4E
 *.QuickMenu.Paint2 Apass c   0x2E
 *.QuickMenu.Paint2 NoBorder i 2
+*.EdgeMenu.Both OutKey   i   0x13D
+*.HotMid        Items    ms  "Keep" "Exit"
+*.HotMid        DX       i   8
+*.HotMid.Keep   String   s   "~Keep"
+*.HotMid.Exit   String   s   "E~xit"
+*.TwinForb      Items    ms  "A" "B"
+*.TwinForb      DX       i   8
+*.TwinForb.A    String   s   "~Alpha"
+*.TwinForb.A    Forbid   mc  1
+*.TwinForb.A    HotKey   i   0x6F
+*.TwinForb.B    String   s   "~Beta"
+*.TwinForb.B    HotKey   i   0x6F
+*.TwinForb.B    OutKey   i   0x13C
+*.QuickMenu.Stack Contain ms "<One>" "<Two> <Three>"
+*.QuickMenu.Stack DX     i   16
+*.QuickMenu.Stack DY     i   2
+*.QuickMenu.Stack Number i   5
 )";
 
 constexpr std::array<std::uint8_t, 8> kMaterial = {9, 8, 7, 6, 5, 4, 3, 2};
@@ -844,6 +869,7 @@ TEST_F(MenuCases, MenusCaseByCase) {
              EXPECT_STREQ(bar->context.instance_name, "");
              EXPECT_EQ(bar->vertical, 0);
              EXPECT_TRUE(bar->Is(kWinPassive));
+             EXPECT_EQ(bar->flags, kWinLeftovers | kWinContainer | kWinPassive);
              EXPECT_EQ(bar->placement, 0);
              PullDown menu("M", true, nullptr);
              EXPECT_STREQ(menu.context.class_name, "PullDown");
@@ -1676,6 +1702,196 @@ TEST_F(MenuCases, MenusCaseByCase) {
              Event held = MouseEvent(kEvMouseMove, t.Middle(*file, 3), 1);
              file->HandleEvent(held);
              EXPECT_EQ(file->current, 3);
+         }},
+        {"at a rebuild a current item forbidden since gives way to the remembered one; a "
+         "remembered divider, forbidden item or item past the end to the first enabled one",
+         [](MenuCases& t) {
+             t.OpenDoc();
+             PullDown* m = MenuOpenFor(t.doc, "FileMenu"); // New, Open (forbidden), -, Recent, Quit
+             ASSERT_NE(m, nullptr);
+             const RsrList cur = RsrInts(&m->context, nullptr, "Cur");
+             const RsrList forbid = RsrChars(&m->context, "Open", "Forbid");
+             forbid.Set(0, 0);
+             m->Update();
+             m->Select(1);
+             ASSERT_EQ(m->current, 1);
+             forbid.Set(0, 1);
+             cur.Set(0, 4);
+             m->Update();
+             EXPECT_EQ(m->current, 4) << "the remembered item";
+             const struct {
+                 int remembered, current;
+             } rows[] = {{2, 0}, {1, 0}, {9, 0}, {-1, 0}, {3, 3}};
+             for (const auto& r : rows) {
+                 cur.Set(0, r.remembered);
+                 m->current = -1;
+                 m->Update();
+                 EXPECT_EQ(m->current, r.current) << r.remembered;
+             }
+         }},
+        {"a hot letter inside the text is drawn in Aout in its own cell",
+         [](MenuCases& t) {
+             t.OpenDoc();
+             PullDown* m = MenuOpenFor(t.doc, "HotMid");
+             ASSERT_NE(m, nullptr);
+             ASSERT_EQ(m->current, 0);
+             EXPECT_EQ(m->items[1].hot_index, 1);
+             EXPECT_EQ(m->items[1].length, 4);
+             EXPECT_EQ(CellsOf(*m->buffer, 1), "Exit    ");
+             const int attrs[] = {0x70, 0x74, 0x70, 0x70};
+             for (int x = 0; x < 4; ++x)
+                 EXPECT_EQ(AttrOf(*m->buffer, x, 1), attrs[x]) << x;
+         }},
+        {"of two items with the same hot key a forbidden first one beeps, takes the key and "
+         "leaves the second untried",
+         [](MenuCases& t) {
+             t.OpenDoc();
+             PullDown* m = MenuOpenFor(t.doc, "TwinForb");
+             ASSERT_NE(m, nullptr);
+             ASSERT_EQ(m->current, 1);
+             const int beeps = t.Beeps();
+             Event e = KeyEvent(0x6F);
+             m->HandleEvent(e);
+             EXPECT_EQ(t.Beeps(), beeps + 1);
+             // Taken: in the menu mode a refused key must not go on to the owner.
+             EXPECT_TRUE(e.consumed);
+             EXPECT_EQ(m->current, 1);
+             EXPECT_EQ(KeyPoll(), 0) << "Beta not chosen";
+         }},
+        {"choosing again an item whose submenu is open sends its out key and ends the menu",
+         [](MenuCases& t) {
+             t.OpenDoc();
+             PullDown* m = MenuOpenFor(t.doc, "EdgeMenu");
+             ASSERT_NE(m, nullptr);
+             m->Select(4);
+             Event first = KeyEvent(13);
+             m->HandleEvent(first);
+             ASSERT_NE(m->items[4].open, nullptr);
+             EXPECT_EQ(KeyPoll(), 0) << "the first choice only opens";
+             Event again = KeyEvent(13);
+             m->HandleEvent(again);
+             EXPECT_EQ(RsrChars(&m->context, "Both", "MarkOn").Get(0), 0);
+             EXPECT_EQ(KeyPoll(), 0x13D);
+             EXPECT_TRUE(m->Is(kWinPassive));
+         }},
+        {"a quick menu made without a choice callback calls nothing on null events, "
+         "activation or deactivation; a double click on another item only moves to it",
+         [](MenuCases& t) {
+             QuickMenu* m = t.Quick("Shapes");
+             ASSERT_EQ(m->choice, nullptr);
+             Display()->FocusChild(t.pick);
+             Event idle;
+             m->HandleEvent(idle);
+             m->current = 1;
+             Event again;
+             m->HandleEvent(again);
+             m->Deactivate();
+             m->Activate();
+             EXPECT_EQ(m->told, 0);
+             m->current = 0;
+             Event twice = MouseEvent(kEvDoubleClick, CellMiddle(*m, m->item_rects[1]));
+             m->HandleEvent(twice);
+             EXPECT_EQ(m->current, 1);
+             EXPECT_EQ(KeyPoll(), 0);
+         }},
+        {"two spans on the lower row both go up to the row above; up from the top row takes "
+         "the last item",
+         [](MenuCases& t) {
+             QuickMenu* m = t.Quick("Stack");
+             ASSERT_EQ(m->item_rects.size(), 3u);
+             EXPECT_EQ(m->item_rects[1].y1, 1);
+             EXPECT_EQ(m->item_rects[2].y1, 1);
+             for (const auto& [from, to] : {std::pair{1, 0}, {2, 0}, {0, 2}}) {
+                 m->current = std::int16_t(from);
+                 Event up = KeyEvent(0x148);
+                 m->HandleEvent(up);
+                 EXPECT_EQ(m->current, to) << from;
+             }
+         }},
+        {"in the menu mode a press turns mouse tracking on and a release off; a bar made "
+         "active by a key does not track",
+         [](MenuCases& t) {
+             t.OpenDoc();
+             t.Key(scan::F10);
+             ASSERT_NE(MenuModeOf(t.doc), nullptr);
+             auto tracking = [] { return (CursorCurrent().flags & kCursorTracking) != 0; };
+             EXPECT_FALSE(tracking());
+             Event press = MouseEvent(kEvMouseDown, t.Middle(*t.bar, 0));
+             t.doc->notify_callback(press, *t.doc);
+             EXPECT_TRUE(press.consumed);
+             EXPECT_TRUE(tracking());
+             Event release = MouseEvent(kEvMouseUp, t.Middle(*t.bar, 0), 0);
+             t.doc->notify_callback(release, *t.doc);
+             EXPECT_FALSE(tracking());
+             EXPECT_NE(MenuModeOf(t.doc), nullptr);
+         }},
+        {"Up on an active bar is no key of the menus: it ends the menu mode and goes to the "
+         "owner",
+         [](MenuCases& t) {
+             t.OpenDoc();
+             t.Key(scan::F10);
+             ASSERT_NE(MenuModeOf(t.doc), nullptr);
+             Event up = KeyEvent(0x148);
+             t.doc->notify_callback(up, *t.doc);
+             EXPECT_TRUE(up.consumed);
+             EXPECT_EQ(MenuModeOf(t.doc), nullptr);
+             EXPECT_TRUE(t.bar->Is(kWinPassive));
+             EXPECT_EQ(KeyPoll(), 0x148);
+         }},
+        {"a quick menu item is written in Anorm, then its cells take Ancur; its text reads back",
+         [](MenuCases& t) {
+             QuickMenu* m = t.Quick("Places"); // no Ancur of its own: 0
+             ASSERT_NE(m->attribute, m->item_attr);
+             EXPECT_EQ(QuickMenuItem(*m, {2, 1}, "Yes", 3), 1);
+             EXPECT_EQ(m->item_rects[0], (Rect{2, 1, 4, 1}));
+             for (int x = 1; x <= 5; ++x)
+                 EXPECT_EQ(AttrOf(*m->buffer, x, 1), x >= 2 && x <= 4 ? m->item_attr : m->attribute)
+                     << x;
+             char text[8];
+             EXPECT_EQ(QuickMenuItemText(*m, text, sizeof text, 0), 3);
+             EXPECT_STREQ(text, "Yes");
+             EXPECT_EQ(QuickMenuItem(*m, {0, 2}, "Cancel", 2), 2);
+             EXPECT_EQ(CellsOf(*m->buffer, 2).substr(0, 3), "Ca ");
+         }},
+        {"type-ahead takes every key from 33 to 255 as a letter",
+         [](MenuCases&) {
+             struct All : TypeAhead {
+                 int Seek(int cursor) override { return cursor; }
+                 void Show() override {}
+             } s;
+             int cursor = 0;
+             for (std::uint16_t key : {std::uint16_t(33), std::uint16_t(255)}) {
+                 Event e = KeyEvent(key);
+                 TypeAheadKey(s, e, cursor);
+                 EXPECT_TRUE(e.consumed) << key;
+             }
+             EXPECT_EQ(s.length, 2);
+             EXPECT_EQ(std::uint8_t(s.text[0]), 33);
+             EXPECT_EQ(std::uint8_t(s.text[1]), 255);
+         }},
+        {"moving along a bar opens the item's menu without choosing it: its check mark "
+         "toggles only when the item is chosen by Enter or by its key",
+         [](MenuCases& t) {
+             PullDown* bar = t.Bar("MarkBar", {0, 300, 199, 331});
+             Display()->FocusChild(t.holder);
+             auto mark = [&] { return RsrChars(&bar->context, "Mark", "MarkOn").Get(0); };
+             const struct {
+                 std::uint16_t scancode, held;
+                 int mark;
+                 bool open;
+             } steps[] = {
+                 {scan::G, scan::LeftAlt, 0, true}, // the passive bar's key selects Go
+                 {scan::Right, 0, 0, true},         // selecting Mark opens its menu
+                 {scan::Left, 0, 0, true},          {scan::Right, 0, 0, true},
+                 {scan::Escape, 0, 0, false},       {scan::Enter, 0, 1, true}, // chosen
+                 {scan::M, scan::LeftAlt, 0, true}, // chosen by its key on the active bar
+             };
+             for (const auto& s : steps) {
+                 t.Key(s.scancode, s.held);
+                 ASSERT_NE(MenuModeOf(t.holder), nullptr) << s.scancode;
+                 EXPECT_EQ(mark(), s.mark) << s.scancode;
+                 EXPECT_EQ(t.Open(*bar) != nullptr, s.open) << s.scancode;
+             }
          }},
         {"the menus as a user sees them",
          [](MenuCases& t) {

@@ -65,7 +65,9 @@ public:
     void Update() override;
     void HandleEvent(Event& event) override;
 
-    void Select(int n);
+    // Makes item n current when it is enabled; an active bar also opens its
+    // menu unless open_submenu is false.
+    void Select(int n, bool open_submenu = true);
     void Choose(int n);
     // The item under a screen point, -1 for none.
     int ItemAt(Point screen) const;
