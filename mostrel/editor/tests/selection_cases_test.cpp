@@ -9,8 +9,12 @@
 
 #include "case_fixture.h"
 #include "editor/create.h"
+#include "editor/item_commands.h"
+#include "editor/journal.h"
+#include "editor/masks.h"
 #include "editor/panels.h"
 #include "editor/selection.h"
+#include "mostrel/mouse.h"
 
 namespace mostrel::editor::testing {
 namespace {
@@ -675,6 +679,261 @@ TEST_F(SelectionCaseTest, TheSelectionOutlivesMaskChangesAndFixedPicturesRefuseC
     Do("_DelSel");
     EXPECT_EQ(v->items.count, 0);
     v->mod_count = 0;
+}
+
+TEST_F(LetterCaseTest, QueriesPickingAndBandsByTheirRules) {
+    struct Row {
+        const char* what;
+        std::function<void(LetterCaseTest&)> run;
+    };
+    const Row rows[] = {
+        {"the selection counts the level words that hold the whole mask, whatever the filter",
+         [](LetterCaseTest& t) {
+             PictureView* v = t.Letters("ABCD", "ABC", 0x0001);
+             At(v, 0)->levels = 0x0003;
+             At(v, 1)->levels = 0x0002;
+             At(v, 2)->levels = 0xFFFF;
+             EXPECT_EQ(CountSelected(*v, -1), 2);
+             TypeFilter() = 0x10;
+             EXPECT_EQ(CountSelected(*v, -1), 2);
+             Close(v);
+         }},
+        {"the positions of the selection, of every kind or of the kinds with a flag",
+         [](LetterCaseTest& t) {
+             PictureView* v = t.Letters("ABCDEF", "BE");
+             EXPECT_EQ(SelectionIndexList(*v, -1), (IndexList{2, 1, 4}));
+             EXPECT_EQ(SelectionIndexList(*v, kFlagFilling), (IndexList{0}));
+             Close(v);
+             PrimList list;
+             AppendObject(list, Make(kPoint, {{1000, 1000}}));
+             AppendObject(list, Make(kPoint, {{2000, 1000}}));
+             AppendObject(
+                 list,
+                 Make(kFiller, {{0, 0}, {500, 0}, {1000, 0}, {500, 500}, {0, 1000}, {0, 500}}));
+             AppendObject(list, Line({0, 3000}, {1000, 3000}));
+             v = t.OpenAt(list);
+             At(v, 2)->selected = At(v, 3)->selected = 1;
+             EXPECT_EQ(SelectionIndexList(*v, kFlagFilling), (IndexList{1, 2}));
+             Close(v);
+         }},
+        {"an item put in front is drawn first, unselected, on the mask",
+         [](LetterCaseTest& t) {
+             PictureView* v = t.Letters("AB", "", 0x0004);
+             Prim* x = Make(kPoint, {{3000, 1000}});
+             x->selected = 1;
+             x->levels = 0xFFFF;
+             InsertFront(*v, x);
+             EXPECT_EQ(Order(v), "CAB");
+             EXPECT_EQ(v->items.count, 3);
+             EXPECT_EQ(x->selected, 0);
+             EXPECT_EQ(x->levels, 0x0004);
+             Close(v);
+         }},
+        {"no handle is grabbed on an unselected item or a selected one off the mask",
+         [](LetterCaseTest& t) {
+             PictureView* v = t.Letters("AA", "", 0x0001);
+             At(v, 1)->selected = 1;
+             At(v, 1)->levels = 0x0002;
+             Prim* owner = nullptr;
+             EXPECT_EQ(GrabControlPoint(*v, {1000, 1000}, &owner), nullptr);
+             Close(v);
+         }},
+        {"deselecting whatever the filter keeps the filter",
+         [](LetterCaseTest& t) {
+             PrimList list;
+             AppendObject(list, Line({1000, 1000}, {3000, 1000}));
+             auto* s = Make<StringPrim>(kString, {{1000, 5000}});
+             s->text = "A";
+             AppendObject(list, s);
+             PictureView* v = t.OpenAt(list);
+             At(v, 0)->selected = At(v, 1)->selected = 1;
+             TypeFilter() = 0x10;
+             DeselectAllUnfiltered();
+             EXPECT_EQ(Selected(v), (std::vector<int>{}));
+             EXPECT_EQ(TypeFilter(), 0x10);
+             Close(v);
+         }},
+        {"a point within reach beats a nearer line in either order",
+         [](LetterCaseTest& t) {
+             for (bool point_first : {true, false}) {
+                 PrimList list;
+                 Prim* point = Make(kPoint, {{3000, 1090}});
+                 Prim* line = Line({1000, 1001}, {5000, 1001});
+                 AppendObject(list, point_first ? point : line);
+                 AppendObject(list, point_first ? line : point);
+                 PictureView* v = t.OpenAt(list);
+                 v->min_loc = 100;
+                 EXPECT_EQ(PickNearest(*v, {3000, 1000}, 1), point);
+                 Close(v);
+             }
+         }},
+        {"state 0 picks among the selected items only",
+         [](LetterCaseTest& t) {
+             PrimList list;
+             AppendObject(list, Line({1000, 1001}, {5000, 1001}));
+             AppendObject(list, Line({1000, 1010}, {5000, 1010}));
+             PictureView* v = t.OpenAt(list);
+             v->min_loc = 100;
+             At(v, 0)->selected = 1;
+             EXPECT_EQ(PickNearest(*v, {3000, 1000}, 1), At(v, 1));
+             EXPECT_EQ(PickNearest(*v, {3000, 1000}, 0), At(v, 0));
+             Close(v);
+         }},
+        {"the reach is measured from the end of a segment",
+         [](LetterCaseTest& t) {
+             PrimList list;
+             AppendObject(list, Line({0, 0}, {10, 0}));
+             PictureView* v = t.OpenAt(list);
+             v->min_loc = 8;
+             EXPECT_EQ(PickNearest(*v, {13, 4}, 1), At(v, 0));
+             v->min_loc = 7;
+             EXPECT_EQ(PickNearest(*v, {13, 4}, 1), nullptr);
+             Close(v);
+         }},
+        {"a press released where it began selects what lies in that one pixel",
+         [](LetterCaseTest& t) {
+             PictureView* v = t.Letters("AB", "");
+             // B lies one pixel to the right of A.
+             At(v, 1)->head->x = At(v, 1)->head->rx = 1100;
+             RequestRefresh();
+             Settle();
+             Key(KeyOf("_SelRct"));
+             Mouse(kEvMouseDown, S(v, {1000, 1000}));
+             Mouse(kEvMouseUp, S(v, {1000, 1000}));
+             Settle();
+             EXPECT_EQ(Selected(v), (std::vector<int>{0}));
+             Close(v);
+         }},
+        {"a band takes only the kinds the filter lets through",
+         [](LetterCaseTest& t) {
+             PrimList list;
+             AppendObject(list, Make(kPoint, {{1000, 1000}}));
+             AppendObject(list, Line({1000, 2000}, {2000, 2000}));
+             PictureView* v = t.OpenAt(list);
+             TypeFilter() = 0x20;
+             Band("_SelRct", v, {0, 0}, {4000, 4000});
+             EXPECT_EQ(Selected(v), (std::vector<int>{0}));
+             Close(v);
+         }},
+        {"after a band, done or cancelled, the pointer shows and the prompt is the window's again",
+         [](LetterCaseTest& t) {
+             PictureView* v = t.Letters("AB", "");
+             Settle();
+             ASSERT_FALSE(t.prompts.empty());
+             const std::string hint = t.prompts.back();
+             const int hidden = MouseHideCount();
+             for (int cancel : {0, 1, 2}) {
+                 SCOPED_TRACE(cancel);
+                 RequestRefresh();
+                 Settle();
+                 Key(KeyOf("_SelRct"));
+                 if (cancel == 1) {
+                     Key(27);
+                 } else {
+                     Mouse(kEvMouseDown, S(v, {0, 0}));
+                     Mouse(kEvMouseMove, S(v, {4000, 4000}));
+                     if (cancel == 2)
+                         Key(27);
+                     else
+                         Mouse(kEvMouseUp, S(v, {4000, 4000}));
+                 }
+                 Settle();
+                 EXPECT_EQ(Selected(v), (cancel ? std::vector<int>{} : std::vector<int>{0, 1}));
+                 EXPECT_EQ(MouseHideCount(), hidden);
+                 EXPECT_EQ(t.prompts.back(), hint);
+                 Do("_DSelAll");
+             }
+             EXPECT_EQ(Slot().undo_count, 0);
+             EXPECT_EQ(v->mod_count, 0);
+             Close(v);
+         }},
+        {"with lines alone selectable, the filler and the point are deselected",
+         [](LetterCaseTest& t) {
+             PrimList list;
+             AppendObject(list, Triangle({0, 0}, {1000, 0}, {0, 1000}));
+             AppendObject(
+                 list,
+                 Make(kFiller, {{0, 0}, {500, 0}, {1000, 0}, {500, 500}, {0, 1000}, {0, 500}}));
+             AppendObject(list, Make(kPoint, {{3000, 3000}}));
+             PictureView* v = t.OpenAt(list);
+             Do("_SelAll");
+             TypeFilter() = 0x01;
+             Do("_DSelNS");
+             EXPECT_EQ(Selected(v), (std::vector<int>{0}));
+             Close(v);
+         }},
+        {"deleting the only item of a level takes the level from the used ones",
+         [](LetterCaseTest& t) {
+             PictureView* v = t.Letters("AB", "B");
+             At(v, 1)->levels = 0x0011;
+             MaskRecount(v->levels, v->items, v->mask_names.group_bounds);
+             ASSERT_EQ(v->levels.used & 0x0010, 0x0010);
+             Do("_DelSel");
+             EXPECT_EQ(v->levels.used & 0x0010, 0);
+             Close(v);
+         }},
+        {"an attribute kind beyond the panels' six changes nothing and leaves no record",
+         [](LetterCaseTest& t) {
+             PictureView* v = t.Letters("AB", "AB");
+             const auto before = Bytes(v);
+             EXPECT_EQ(SetSelectionAttr(6, 1), 0);
+             EXPECT_EQ(SetSelectionAttr(-1, 1), 0);
+             EXPECT_EQ(Bytes(v), before);
+             EXPECT_EQ(Slot().undo_count, 0);
+             Close(v);
+         }},
+        {"a colour that some items have already is one change",
+         [](LetterCaseTest& t) {
+             PictureView* v = t.Letters("AB", "AB");
+             At(v, 0)->colour = 9;
+             At(v, 1)->colour = 2;
+             EXPECT_EQ(SetSelectionAttr(0, 9), 1);
+             EXPECT_EQ(At(v, 1)->colour, 9);
+             EXPECT_EQ(Slot().undo_count, 1);
+             Close(v);
+         }},
+        {"a filler made from a polyline lies on the polyline's levels",
+         [](LetterCaseTest& t) {
+             PrimList list;
+             Prim* poly = Triangle({0, 0}, {4000, 0}, {0, 3000});
+             poly->levels = 0x0003;
+             poly->colour = 7;
+             AppendObject(list, poly);
+             PictureView* v = t.OpenAt(list);
+             v->levels.mask = 0x0001;
+             poly->selected = 1;
+             Do("_FillPL");
+             ASSERT_EQ(v->items.count, 2);
+             EXPECT_EQ(At(v, 1)->levels, 0x0003);
+             EXPECT_EQ(At(v, 1)->colour, 7);
+             Close(v);
+         }},
+        {"a colour for a group reaches only its own exact fillings",
+         [](LetterCaseTest& t) {
+             auto* inner = static_cast<BlockPrim*>(PrimCreate(kBlock));
+             AppendObject(inner->members, Make(kXFiller, {{6500, 6500}}));
+             AppendObject(inner->members, Line({6000, 6000}, {7000, 6000}));
+             inner->Refresh(nullptr, nullptr);
+             auto* outer = static_cast<BlockPrim*>(PrimCreate(kBlock));
+             AppendObject(outer->members, inner);
+             AppendObject(outer->members, Make(kXFiller, {{5500, 5500}}));
+             outer->Refresh(nullptr, nullptr);
+             PrimList list;
+             AppendObject(list, outer);
+             PictureView* v = t.OpenAt(list);
+             outer->selected = 1;
+             EXPECT_EQ(SetSelectionAttr(0, 5), 1);
+             EXPECT_EQ(outer->members.tail->colour, 5);
+             EXPECT_EQ(inner->members.head->colour, 0);
+             Close(v);
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        TypeFilter() = 0;
+        row.run(*this);
+        TypeFilter() = 0;
+    }
 }
 
 } // namespace
