@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "case_fixture.h"
@@ -845,6 +846,25 @@ TEST_F(LetterCaseTest, QueriesPickingAndBandsByTheirRules) {
              }
              EXPECT_EQ(Slot().undo_count, 0);
              EXPECT_EQ(v->mod_count, 0);
+             Close(v);
+         }},
+        {"each selection command asks for the command states again, a cancelled band too",
+         [](LetterCaseTest& t) {
+             PictureView* v = t.Letters("AB", "");
+             using Command = void (*)();
+             const std::pair<Command, bool> commands[] = {
+                 {SelectAllCommand, false},     {DeselectAllCommand, false},
+                 {SelectInsideCommand, true},   {SelectMeetCommand, true},
+                 {DeselectInsideCommand, true}, {DeselectMeetCommand, true}};
+             for (auto [command, band] : commands) {
+                 Settle();
+                 Loop().refresh = 0;
+                 if (band)
+                     Key(27);
+                 command();
+                 EXPECT_NE(Loop().refresh, 0);
+             }
+             Settle();
              Close(v);
          }},
         {"with lines alone selectable, the filler and the point are deselected",
