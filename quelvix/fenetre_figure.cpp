@@ -215,13 +215,27 @@ bool FenetreFigure::CanClose() {
 int FenetreFigure::EnregistreFigure() {
     if (!FigureFenetre)
         return 0;
+    // A save that fails leaves the names as they were.
+    const std::string nom_fichier = NomFichier;
+    const std::string nom_figure(FigureFenetre->NomFigure.view());
+    const int r = EnregistreSousSonNom();
+    if (r != 1) {
+        NomFichier = nom_fichier;
+        FigureFenetre->NomFigure.assign(nom_figure, core::Overflow::Cut);
+    }
+    return r;
+}
+
+int FenetreFigure::EnregistreSousSonNom() {
     const std::string majuscules = EnMajuscules(NomFichier);
     if (!NomFichier.empty() && FigureFenetre->NomFigure.empty())
         FigureFenetre->NomFigure.assign(NomVisible(NomSansChemin(NomFichier)), core::Overflow::Cut);
     if (majuscules.find("DEFAUT") != std::string::npos ||
         majuscules.find("SANSNOM") != std::string::npos)
         FigureFenetre->NomFigure.truncate(0);
-    if (FigureFenetre->NomFigure.empty() || majuscules.find(".QVD") != std::string::npos)
+    // A figure named by its text only has no file to go to yet.
+    if (NomFichier.empty() || FigureFenetre->NomFigure.empty() ||
+        majuscules.find(".QVD") != std::string::npos)
         return EnregistreFigureSous();
     std::error_code e;
     if (const auto complet = std::filesystem::absolute(NomFichier, e); !e)
@@ -261,10 +275,13 @@ int FenetreFigure::EnregistreFigureSous() {
                               majuscules.find("DEFAUT") == std::string::npos
                           ? NomFichier
                           : "*.QVF";
-    // An imported figure is offered under its own name as a figure text; only
-    // the extension changes, whatever its case.
-    if (EnMajuscules(ExtensionDe(nom)) == ".QVD")
+    // An imported figure is offered under its own name as a figure text, even
+    // one whose name holds a stand-in's word; only the extension changes,
+    // whatever its case.
+    if (EnMajuscules(ExtensionDe(NomFichier)) == ".QVD") {
+        nom = NomFichier;
         nom.replace(nom.size() - 4, 4, ".qvf");
+    }
     auto erreur = [](UINT texte, const std::string& valeur) {
         MessageTexteStyle(TexteRessourceParam(texte, valeur), TexteRessource(6144),
                           MB_ICONEXCLAMATION);

@@ -120,6 +120,8 @@ private:
     void Transmet(cl::Message& m);
     void Active(cl::Message& m);
     void AnnuleOuRetablit(cl::Message& m);
+    // The save itself, which may change the names before it fails.
+    int EnregistreSousSonNom();
     void Enregistre(cl::Message& m);
     void EnregistreSous(cl::Message& m);
     void RelaieEtatMenus(cl::Message& m);

@@ -292,7 +292,9 @@ void FenetreFigure::AjouteOutils(cl::Handlers& t) {
             OuvreOptionsMenu(f.OptionsMenu, &f, TexteRessourceParam(6142, f.TitreFigure()), options);
             return;
         }
-        if (m.LParamHi() == kRapportOk && METAUFRIGO(figure, figure)) {
+        if (m.LParamHi() == kRapportOk) {
+            // A figure too long for an undo copy still takes the change asked.
+            METAUFRIGO(figure, figure);
             figure->Modifiee = true;
             for (std::size_t k = 1; k < 256; ++k)
                 if (f.OptionsMenu->EtiquettesChoisies.test(k))

@@ -17,6 +17,7 @@
 #include "classlib/printing.h"
 #include "controles_saisie.h"
 #include "dans_modal.h"
+#include "editeur_texte.h"
 #include "host_testing/typing.h"
 #include "kormila/figure.h"
 #include "outils_fixture.h"
@@ -106,21 +107,25 @@ TEST_F(FigureCas, SaveAsksANameOnlyWhenTheFigureHasNone) {
     const std::string carre = f.NomFichier;
     struct Cas {
         std::string nom_fichier;
+        const char* nom_figure; // before
         bool demande;
+        const char* nom_figure_apres;
     };
     const Cas cas[] = {
-        {carre, false},
+        {carre, "", false, "carre"},
         {"SansNom n\xB0"
          "3",
-         true},
+         "", true, ""},
         {"defaut n\xB0"
          "1",
-         true},
-        {(dossier / "vieux.qvd").string(), true},
+         "", true, ""},
+        {(dossier / "vieux.qvd").string(), "", true, ""},
+        // A figure named by its text but with no file yet.
+        {"", "TRIANGLE", true, "TRIANGLE"},
     };
     for (const Cas& c : cas) {
         f.NomFichier = c.nom_fichier;
-        f.FigureFenetre->NomFigure.truncate(0);
+        f.FigureFenetre->NomFigure.assign(c.nom_figure, core::Overflow::Cut);
         f.FigureFenetre->Modifiee = true;
         const std::size_t boites = win16::MessageBoxHistory().size();
         if (c.demande)
@@ -129,8 +134,10 @@ TEST_F(FigureCas, SaveAsksANameOnlyWhenTheFigureHasNone) {
         EXPECT_EQ(r, c.demande ? 0 : 1) << c.nom_fichier;
         EXPECT_EQ(f.FigureFenetre->Modifiee, c.demande) << c.nom_fichier;
         EXPECT_EQ(win16::MessageBoxHistory().size(), boites) << c.nom_fichier;
-        // Asked and cancelled: the name stays as it was, not made a full path.
+        // Asked and cancelled: the names stay as they were, not made a full path.
         EXPECT_EQ(f.NomFichier, c.nom_fichier);
+        EXPECT_EQ(std::string(f.FigureFenetre->NomFigure.view()), c.nom_figure_apres)
+            << c.nom_fichier;
     }
     EXPECT_NE(Lit(carre).find("M milieu du segment [AP]"), std::string::npos);
 }
@@ -144,7 +151,9 @@ TEST_F(FigureCas, AFailedSaveLeavesTheFileAndTheNames) {
     const std::string ancien = Lit(carre);
     const std::string autre = Ecrit("autre.qvf", "P point libre\r\n");
     f.FigureFenetre->Modifiee = true;
-    const std::string nom_figure(f.FigureFenetre->NomFigure.view());
+    // A figure not yet named after its file keeps no name from a save that failed.
+    f.FigureFenetre->NomFigure.truncate(0);
+    const std::string nom_figure;
 
     rlimit avant{};
     getrlimit(RLIMIT_FSIZE, &avant);
@@ -786,6 +795,179 @@ TEST_F(FigureCas, CommandsCaseByCase) {
     SetTimer(g->hwnd, kMinuterieHorloge, g->FigureFenetre->PeriodeHorloge, nullptr);
     CommandeFigure(*g, 147);
     EXPECT_FALSE(KillTimer(g->hwnd, kMinuterieHorloge)); // stopped by the menu
+}
+
+// The name the save dialog offers: the figure's own file, a figure text in
+// place of an imported figure (also one whose file name holds a stand-in's
+// word), and a pattern for a figure known by a stand-in title only (the
+// dialog shows patterns in lower case).
+TEST_F(FigureCas, SaveAsOffersTheFiguresOwnName) {
+    test::SansManques manques;
+    FenetreFigure& f = Ouvre();
+    struct Cas {
+        std::string nom_fichier;
+        const char* offert;
+    };
+    const Cas cas[] = {
+        {(dossier / "carre.qvf").string(), "carre.qvf"},
+        {"SansNom n\xB0"
+         "3",
+         "*.qvf"},
+        {"defaut n\xB0"
+         "1",
+         "*.qvf"},
+        {(dossier / "proto.qvd").string(), "proto.qvf"},
+        {(dossier / "sansnom.qvd").string(), "sansnom.qvf"},
+    };
+    for (const Cas& c : cas) {
+        f.NomFichier = c.nom_fichier;
+        std::string offert;
+        test::DansModal::Joue(*display, [&] { EXPECT_EQ(CommandeFigure(f, 24334), 0); }, {[&] {
+            HWND d = GetActiveWindow();
+            if (!d || !GetDlgItem(d, 100))
+                return false;
+            char t[256] = {};
+            GetDlgItemText(d, 100, t, sizeof t);
+            offert = t;
+            SendMessage(d, WM_COMMAND, IDCANCEL, 0);
+            return true;
+        }});
+        EXPECT_EQ(offert, c.offert) << c.nom_fichier;
+        // Cancelled: the name is the one it was.
+        EXPECT_EQ(f.NomFichier, c.nom_fichier);
+    }
+}
+
+// The name each figure command shows in the menus, as the window's table has it.
+TEST_F(FigureCas, EachFigureCommandShowsItsCaption) {
+    test::SansManques manques;
+    FenetreFigure& f = Ouvre();
+    struct Cas {
+        UINT id;
+        const char* libelle;
+    };
+    const Cas cas[] = {
+        {162, "M&odifier les menus"},
+        {127, "R\xE9p\xE9&ter (Ctrl B)"},
+        {128, "Rep\xE8re R&oxy affich\xE9 (F6)"},
+        {165, "Traits \xE9&pais"},
+        {169, "Limiter l'image"},
+        {147, "&Temps actif"},
+        {160, "&Importer"},
+        {126, "&Noms des points affich\xE9s (F4)"},
+        {131, "&S\xE9lection trace"},
+        {129, "Mode &trace (bascule)"},
+        {130, "Mode trace \xE0 la &demande (bascule)"},
+        {171, "Copier &image (automatique)"},
+        {172, "Copier i&mage (copie ajust\xE9"
+              "e)"},
+        {154, "Copier &rappels s\xE9lectionn\xE9s"},
+        {125, "&Commentaire (F3)"},
+        {124, "&Rappels (F2)"},
+        {123, "&Piloter au clavier"},
+        {224, "&Index"},
+        {140, "S&upprimer"},
+        {146, "&Prot\xE9ger"},
+        {159, "D\xE9prot\xE9&ger"},
+        {155, "&Interdire piloter"},
+        {156, "&Autoriser piloter"},
+        {144, "&Boucler le pilotage"},
+        {145, "&D\xE9"
+              "boucler le pilotage"},
+        {157, "A&utoriser acc\xE8s"},
+        {158, "I&nterdire acc\xE8s"},
+        {164, "&D\xE9"
+              "cadrer"},
+        {142, "&Historique"},
+        {163, "&Modifier param\xE8tres de pilotage au clavier"},
+        {141, "&Annuler"},
+        {170, "A&nnuler annuler"},
+        {210, "&Imprimer"},
+        {211, "Confi&gurer l'imprimante"},
+        {136, "&Style crayon"},
+        {166, "&Editer texte figure"},
+        {168, "Editer &commentaire"},
+        {24334, "Enregistrer la figure &sous"},
+        {24333, "&Enregistrer la figure"},
+    };
+    HMENU barre = GetMenu(Cadre().hwnd);
+    ASSERT_NE(barre, nullptr);
+    ASSERT_NE(f.MenuFigure, nullptr);
+    for (const Cas& c : cas) {
+        char t[64] = {};
+        GetMenuString(barre, c.id, t, sizeof t, MF_BYCOMMAND);
+        EXPECT_EQ(std::string(t), c.libelle) << c.id;
+    }
+}
+
+// What the figure is called in the captions that name it: its own name, else
+// its file's without folder and extension, else the window's text.
+TEST_F(FigureCas, TheFiguresTitleInCaptions) {
+    test::SansManques manques;
+    FenetreFigure& f = Ouvre();
+    struct Cas {
+        const char* nom_figure;
+        std::string nom_fichier;
+        std::string texte; // the window's
+        std::string titre;
+    };
+    const std::string tri = (dossier / "TRI.QVF").string();
+    const Cas cas[] = {
+        {"CARRE", tri, tri, "CARRE"},
+        {"", tri, tri, "TRI"},
+        {"", "", std::string(130, 'x'), std::string(120, 'x')},
+    };
+    for (const Cas& c : cas) {
+        f.FigureFenetre->NomFigure.assign(c.nom_figure, core::Overflow::Cut);
+        f.NomFichier = c.nom_fichier;
+        SetWindowText(f.hwnd, c.texte.c_str());
+        EXPECT_EQ(f.TitreFigure(), c.titre) << c.nom_figure << c.nom_fichier;
+    }
+}
+
+// "Modifier les menus": OK takes the lines chosen out of the menu (or back) and
+// marks the figure changed, even for a figure too long to keep an undo copy of;
+// "Annuler" changes nothing. Either way the editor goes and the menus come back.
+TEST_F(FigureCas, TheMenuOptionsEditorAppliesOnlyWhatOkTakes) {
+    test::SansManques manques;
+    FenetreFigure& f = Ouvre();
+    Figure& figure = *f.FigureFenetre;
+    struct Cas {
+        const char* quoi;
+        bool trop_long; // no undo copy can be taken
+        int bouton;
+        bool retire;
+    };
+    const Cas cas[] = {
+        {"ok", false, 1, true},
+        {"ok, no undo copy", true, 1, true},
+        {"cancel", false, 2, false},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        figure.OptionsAutorisees.set(136);
+        figure.Modifiee = false;
+        if (c.trop_long) {
+            char* commentaire = new char[kTexteMaxi + 1];
+            std::fill(commentaire, commentaire + kTexteMaxi, 'c');
+            commentaire[kTexteMaxi] = '\0';
+            delete[] figure.CommentaireFigure;
+            figure.CommentaireFigure = commentaire;
+            ASSERT_FALSE(METAUFRIGO(&figure, &figure));
+        }
+        CommandeFigure(f, 162);
+        ASSERT_NE(f.OptionsMenu, nullptr);
+        CliqueLigne(*f.OptionsMenu, 136);
+        CliqueBouton(f.OptionsMenu->hwnd, c.bouton);
+        EXPECT_EQ(f.OptionsMenu, nullptr);
+        EXPECT_EQ(figure.OptionsAutorisees.test(136), !c.retire);
+        EXPECT_EQ(bool(figure.Modifiee), c.retire);
+        EXPECT_EQ(GetMenuState(GetMenu(Cadre().hwnd), 0, MF_BYPOSITION) & MF_GRAYED, 0u);
+        if (c.trop_long) {
+            delete[] figure.CommentaireFigure;
+            figure.CommentaireFigure = nullptr;
+        }
+    }
 }
 
 // A dot in a folder's name is no extension; a path too long for the engine to
