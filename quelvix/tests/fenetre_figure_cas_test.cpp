@@ -970,6 +970,37 @@ TEST_F(FigureCas, TheMenuOptionsEditorAppliesOnlyWhatOkTakes) {
     }
 }
 
+// Names DOS would refuse: said with the name alone, the dialog comes back, and
+// nothing is written.
+TEST_F(FigureCas, SaveAsRefusesNamesDosWouldNot) {
+    test::SansManques manques;
+    FenetreFigure& f = Ouvre();
+    const std::string avant = f.NomFichier;
+    struct Cas {
+        const char* tape;
+        const char* nom;     // in the message
+        const char* fichier; // that must not be written
+    };
+    const Cas cas[] = {
+        {"1tri", "1tri", "1tri.qvf"},
+        {"a-b.qvf", "a-b", "a-b.qvf"},
+        {"a.b.qvf", "a", "a.b.qvf"},
+    };
+    for (const Cas& c : cas) {
+        win16::AnswerMessageBoxes({IDOK});
+        Choisit(c.tape);
+        Annule();
+        const std::size_t boites = win16::MessageBoxHistory().size();
+        EXPECT_EQ(CommandeFigure(f, 24334), 0) << c.tape;
+        ASSERT_EQ(win16::MessageBoxHistory().size(), boites + 1) << c.tape;
+        EXPECT_EQ(DerniereBoite().text, std::string("Le nom  ") + c.nom + "  est incorrect.");
+        EXPECT_EQ(DerniereBoite().caption, "Erreur d'enregistrement");
+        EXPECT_EQ(DerniereBoite().style & MB_ICONMASK, UINT(MB_ICONEXCLAMATION));
+        EXPECT_FALSE(std::filesystem::exists(dossier / c.fichier)) << c.tape;
+        EXPECT_EQ(f.NomFichier, avant);
+    }
+}
+
 // A dot in a folder's name is no extension; a path too long for the engine to
 // take whole is not saved, and the dialog comes back.
 TEST_F(FigureCas, SaveAsNamesInFoldersAndTooLong) {
