@@ -184,10 +184,17 @@ void LevelStrip(const PictureView& v, std::string& text, std::vector<std::uint8_
 } // namespace
 
 void PanelValue(int value, int kind) {
+    // The enable bytes lag behind a selection made in this turn: ask the
+    // picture itself whether its current mask has a selection.
+    const PictureView* v = Pics().view;
+    const bool editable = v && !v->fixed;
+    bool selection = false;
+    for (const Prim* p = editable ? v->items.head : nullptr; p && !selection; p = p->next)
+        selection = p->selected && v->InMask(*p);
     // A fixed picture is read-only: its selected items keep their looks.
-    if (SelectionAttrSetter && !(Pics().view && Pics().view->fixed))
+    if (SelectionAttrSetter && editable)
         SelectionAttrSetter(kind, value);
-    if (!Enabled().sel)
+    if (!selection)
         CurrentOf(kind) = value;
     RequestRefresh();
 }
@@ -305,12 +312,12 @@ void StatusRewrite() {
             types[k] = '.';
     StatusField("SelTyp", types.c_str());
     const char* letters = RsrStr(&gStatus->context, "Justify", "Letters");
-    const int j = c.justification;
-    char justify[3] = {};
-    if (letters && std::strlen(letters) >= 6 && j >= 0 && j < 12) {
-        justify[0] = letters[std::size_t(j >> 2)];
-        justify[1] = letters[std::size_t((j & 3) + 3)];
-    }
+    const std::size_t count = letters ? std::strlen(letters) : 0;
+    const std::uint16_t j = std::uint16_t(c.justification);
+    // A letter past the end of the string shows as a blank.
+    const std::size_t row = std::size_t(j >> 2), column = std::size_t((j & 3) + 3);
+    const char justify[3] = {row < count ? letters[row] : ' ',
+                             column < count ? letters[column] : ' ', 0};
     StatusField("Justify", justify);
     const PictureView* v = Pics().view;
     const PictureSlot* slot = Pics().current;
