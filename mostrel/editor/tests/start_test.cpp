@@ -1093,9 +1093,13 @@ TEST_F(PanelTest, StatusFieldRows) {
         {"ab", "ab      "},     {"abcdefgh", "abcdefgh"},           {"abcdefgh   ", "abcdefgh"},
         {"  ab  ", "  ab    "}, {"C:\\LIBS\\PICTURES", "...TURES"}, {"", "        "},
     };
+    // The cells around the field stay as they were.
+    const std::string line = Cells(8, 72), attributes = Cells(8, 72, true);
     for (const auto& r : rows) {
         StatusField("LibName", r.text);
         EXPECT_EQ(StatusText("LibName"), r.shown) << '"' << r.text << '"';
+        EXPECT_EQ(Cells(8, 72), line) << '"' << r.text << '"';
+        EXPECT_EQ(Cells(8, 72, true), attributes) << '"' << r.text << '"';
     }
     // A shorter number leaves nothing of the longer one before it.
     for (const auto& [colour, shown] : {std::pair{15, "15"}, {4, "4 "}}) {
@@ -1151,27 +1155,33 @@ TEST_F(PanelTest, AColourGivenToTheSelectionIsUndoneAndRedone) {
 
 // An attribute button as the panels' text gives it: on the selection of an
 // editable picture, else as the value for new items; a fixed picture keeps
-// its items as they are.
+// its items as they are. Whether there is a selection is the picture's own
+// state at the press, also when it changed in the same turn.
 TEST_F(PanelTest, AttributeButtonRows) {
     struct Row {
         const char* what;
-        bool selected, fixed;
-        int item_colour, current_colour, undo;
+        bool selected_before, selected, fixed;
+        int start_colour, item_colour, current_colour, undo;
     } rows[] = {
-        {"selection recoloured, default kept", true, false, 4, 0, 1},
-        {"nothing selected: the default", false, false, 1, 4, 0},
-        {"fixed picture: its selection kept", true, true, 1, 4, 0},
+        {"selection recoloured, default kept", true, true, false, 1, 4, 0, 1},
+        {"nothing selected: the default", false, false, false, 1, 1, 4, 0},
+        {"fixed picture: its selection kept", true, true, true, 1, 1, 4, 0},
+        {"selection already of that colour: no record, default kept", true, true, false, 4, 4, 0,
+         0},
+        {"selected in this turn: recoloured, default kept", false, true, false, 1, 4, 0, 1},
+        {"selection dropped in this turn: the default", true, false, false, 1, 1, 4, 0},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         PictureView* v = Picture({0xFFFF});
         Prim* item = v->items.head;
-        item->colour = 1;
-        item->selected = r.selected ? 1 : 0;
+        item->colour = decltype(item->colour)(r.start_colour);
+        item->selected = r.selected_before ? 1 : 0;
         v->fixed = r.fixed ? 1 : 0;
         Current().colour = 0;
         RequestRefresh();
         Turns(10);
+        item->selected = r.selected ? 1 : 0; // no turn: the enable bytes still say the old
         PanelValue(4, kAttrColour);
         EXPECT_EQ(item->colour, r.item_colour);
         EXPECT_EQ(Current().colour, r.current_colour);
@@ -1208,8 +1218,24 @@ TEST_F(PanelTest, PanelsAndStatusRowByRow) {
             } else {
                 EXPECT_NE(dynamic_cast<BitMap*>(button), nullptr) << name << "." << b;
             }
+            // The last two panels' buttons send what their resources say,
+            // the others set an attribute.
+            auto* as_button = dynamic_cast<Button*>(button);
+            ASSERT_NE(as_button, nullptr) << name << "." << b;
+            const bool plain =
+                std::strcmp(name, "SelNewP") == 0 || std::strcmp(name, "ActionP") == 0;
+            EXPECT_EQ(as_button->callback == nullptr, plain) << name << "." << b;
         }
     }
+    // The copy regime's control follows the buttons of its panel.
+    auto* action = dynamic_cast<Control*>(WinFindByName(Display(), "ActionP"));
+    ASSERT_NE(action, nullptr);
+    Window* last = action->first;
+    while (last && last->next)
+        last = last->next;
+    ASSERT_NE(last, nullptr);
+    EXPECT_STREQ(last->context.instance_name, "REG_COPY");
+    EXPECT_NE(dynamic_cast<String*>(last), nullptr);
     auto* status = dynamic_cast<Text*>(WinFindByName(Display(), "StatMzl"));
     ASSERT_NE(status, nullptr);
     // At the start every value is 0; without a picture the picture's fields are blank.
@@ -1318,6 +1344,7 @@ TEST_F(PanelTest, PanelsAndStatusRowByRow) {
     Pics().current->undo_count = 0;
     WindowDestroy(v->parent);
     Turns(10);
+    EXPECT_EQ(ShownPanels(), 0) << "the last picture closed";
     for (const char* f : {"Mask", "RealPrim", "RealSel", "Undo", "Redo"}) {
         EXPECT_EQ(StatusText(f).find_first_not_of(' '), std::string::npos) << f;
         const std::string a = Cells(RsrInt(&status->context, f, "X"), RsrInt(&status->context, f, "Len"), true);
@@ -1412,13 +1439,14 @@ TEST_F(PanelTest, PanelAndStatusCaseRows) {
              EXPECT_EQ(StatusText("SelTyp"), "......G");
              TypeFilter() = 0;
          }},
-        {"justification letters: row from j >> 2, column from (j & 3) + 3; none past the letters",
+        {"justification letters: row from j >> 2, column from (j & 3) + 3; a blank past the "
+         "letters",
          [&] {
              const struct {
                  int j;
                  const char* shown;
-             } rows[] = {{9, "BC"},  {3, "T?"},  {7, "M?"}, {11, "B?"},
-                         {12, "  "}, {15, "  "}, {-1, "  "}};
+             } rows[] = {{9, "BC"},  {3, "T?"},  {7, "M?"},  {11, "B?"},
+                         {12, "LL"}, {15, "L?"}, {28, " L"}, {-1, " ?"}};
              for (const auto& r : rows) {
                  Current().justification = r.j;
                  StatusRewrite();
@@ -1465,6 +1493,59 @@ TEST_F(PanelTest, PanelAndStatusCaseRows) {
             WindowDestroy(Pics().view->parent);
             Turns(10);
         }
+    }
+}
+
+// The level strip cell by cell: its characters, and each cell's colour code
+// (1, 2, 3) or the field's own attribute past the strip (".").
+TEST_F(PanelTest, LevelStripRows) {
+    auto* status = dynamic_cast<Text*>(WinFindByName(Display(), "StatMzl"));
+    ASSERT_NE(status, nullptr);
+    const int x = RsrInt(&status->context, "Mask", "X");
+    ASSERT_EQ(RsrInt(&status->context, "Mask", "Len"), 18);
+    const std::uint8_t field = std::uint8_t(RsrInt(&status->context, "Mask", "Attr"));
+    struct Row {
+        const char* what;
+        std::uint16_t item; // its level word; 0: no item
+        bool selected;
+        std::uint16_t mask, bounds;
+        const char* text;
+        const char* codes;
+    } rows[] = {
+        {"an empty picture", 0, false, 0, 0, "----------------  ", "1111111111111111.."},
+        {"an item on levels 3 to 5", 0x001C, false, 0, 0, "--*++-----------  ",
+         "1111111111111111.."},
+        {"a mask of two levels", 0x0001, false, 0x0006, 0, "*---------------  ",
+         "1221111111111111.."},
+        {"a group from level 1", 0, false, 0, 0x0001, " ---------------- ", "11111111111111111."},
+        {"selected, off the mask", 0x0010, true, 0x0004, 0, "----*-----------  ",
+         "1121111111111111.."},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        auto* view = new PictureView();
+        if (r.item) {
+            Prim* p = PrimCreate(kLine);
+            p->levels = r.item;
+            p->selected = r.selected ? 1 : 0;
+            AppendObject(view->items, p);
+        }
+        ASSERT_NE(PictureFrameOpen(Display(), view, "strip.mzl"), nullptr);
+        view->mask_names.group_bounds = r.bounds;
+        MaskRecount(view->levels, view->items, view->mask_names.group_bounds);
+        view->levels.mask = r.mask;
+        StatusRewrite();
+        EXPECT_EQ(StatusText("Mask"), r.text);
+        const std::string a = Cells(x, 18, true);
+        for (std::size_t c = 0; c < 18; ++c) {
+            const std::uint8_t want = r.codes[c] == '1'   ? 0xF0
+                                      : r.codes[c] == '2' ? 0x0F
+                                      : r.codes[c] == '3' ? 0x1F
+                                                          : field;
+            EXPECT_EQ(std::uint8_t(a[c]), want) << "cell " << c;
+        }
+        WindowDestroy(view->parent);
+        Turns(10);
     }
 }
 
@@ -1520,6 +1601,15 @@ TEST_F(PanelTest, CopyRegimeTogglesByKeyAndShowsInTheMenu) {
     EXPECT_STREQ(reg->text, "Move");
     EXPECT_EQ(std::string(RsrStr(&MenuBar()->context, "COPMOV", "String")),
               " Transform the ~items");
+    // A fixed picture still switches it: no item changes.
+    Pics().view->fixed = 1;
+    RequestRefresh();
+    Turns(10);
+    Key(0x35D);
+    Turns(10);
+    EXPECT_EQ(CopyRegime(), 1);
+    EXPECT_STREQ(reg->text, "Copy");
+    Pics().view->fixed = 0;
 }
 
 } // namespace
