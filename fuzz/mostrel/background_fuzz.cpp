@@ -14,13 +14,13 @@ namespace {
 
 void Check(const BackgroundRaster& r) {
     if (r.empty()) {
-        if (!r.rows.empty() || r.width_minus_1 != -1 || r.height_minus_1 != -1)
+        if (!r.Rows().empty() || r.width_minus_1 != -1 || r.height_minus_1 != -1)
             std::abort();
         return;
     }
     if (r.width() > kBackgroundMaxSide || r.height() > kBackgroundMaxSide ||
         r.bytes_per_plane_row < (r.width() + 7) / 8 ||
-        r.rows.size() != std::size_t(r.height()) * std::size_t(r.row_bytes()))
+        r.Rows().size() != std::size_t(r.height()) * std::size_t(r.row_bytes()))
         std::abort();
     if (std::size_t(r.width()) * std::size_t(r.height()) > 65536)
         return;

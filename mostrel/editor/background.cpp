@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <memory>
+#include <span>
 
 #include "editor/file_selector.h"
 #include "editor/view.h"
 #include "mostrel/error_context.h"
+#include "mostrel/ext_memory.h"
 #include "mostrel/graphics_driver.h"
+#include "mostrel/heap.h"
 #include "mostrel/screen_port.h"
 #include "mostrel/stream.h"
 
@@ -45,6 +49,67 @@ int Word(const std::uint8_t* p) {
 
 bool gLackedMemory = false;
 
+constexpr std::uint32_t kBufferMax = 65280;
+
+struct TransferBuffer {
+    std::uint8_t* data = nullptr;
+    std::uint32_t size = 0;
+    // Rows in it are on their way: the allocator may not take it then.
+    int busy = 0;
+} gBuffer;
+
+class BufferInUse {
+public:
+    BufferInUse() { ++gBuffer.busy; }
+    ~BufferInUse() { --gBuffer.busy; }
+    BufferInUse(const BufferInUse&) = delete;
+    BufferInUse& operator=(const BufferInUse&) = delete;
+};
+
+// Writes the rows of a raster in order from the top: into its block through
+// the transfer buffer, as many rows at a time as fit, or straight into rows.
+class RowWriter {
+public:
+    explicit RowWriter(BackgroundRaster& r) : r_(r), row_bytes_(std::size_t(r.row_bytes())) {
+        if (r_.block) {
+            fit_ = BackgroundBufferRows(r.row_bytes()).rows;
+            std::memset(gBuffer.data, 0, std::size_t(fit_) * row_bytes_);
+        }
+    }
+    std::uint8_t* Row(int y) {
+        if (!r_.block)
+            return r_.rows.data() + std::size_t(y) * row_bytes_;
+        while (y >= first_ + fit_)
+            Flush();
+        return gBuffer.data + std::size_t(y - first_) * row_bytes_;
+    }
+    // Writes what the buffer holds and every row not reached yet (colour 0);
+    // false when the block refused a write.
+    bool Finish() {
+        while (r_.block && first_ < r_.height())
+            Flush();
+        return ok_;
+    }
+
+private:
+    void Flush() {
+        const int n = std::min(fit_, r_.height() - first_);
+        const std::size_t bytes = std::size_t(n) * row_bytes_;
+        if (ExtBlockWrite(*r_.block, gBuffer.data,
+                          std::uint32_t(first_) * std::uint32_t(row_bytes_),
+                          std::uint32_t(bytes)) != 0)
+            ok_ = false;
+        std::memset(gBuffer.data, 0, bytes);
+        first_ += n;
+    }
+
+    BufferInUse in_use_;
+    BackgroundRaster& r_;
+    std::size_t row_bytes_;
+    int fit_ = 0, first_ = 0;
+    bool ok_ = true;
+};
+
 // An empty raster, or one sized for the picture when its sizes are acceptable
 // and the memory left holds it.
 bool Allocate(BackgroundRaster& r, int width, int height, int bytes_per_plane_row) {
@@ -55,10 +120,20 @@ bool Allocate(BackgroundRaster& r, int width, int height, int bytes_per_plane_ro
     if (size > kBackgroundMaxBytes)
         return false;
     // A background is an extra: one the memory cannot hold is refused, and
-    // the editor goes on without it.
-    const int code = ErrorProtect([&] { r.rows.assign(std::size_t(size), 0); });
+    // the editor goes on without it. External memory holds the rows when it
+    // can; then the transfer buffer must take at least one row.
+    const int code = ErrorProtect([&] {
+        if (ExtEnabled() != 0)
+            if (std::unique_ptr<ExtBlock> block = ExtBlockNew(std::uint32_t(size), nullptr)) {
+                r.block = std::move(block);
+                BackgroundBufferRows(4 * bytes_per_plane_row);
+                return;
+            }
+        r.rows.assign(std::size_t(size), 0);
+    });
     if (code == kErrorMemory) {
         gLackedMemory = true;
+        r.block.reset();
         return false;
     }
     if (code != 0)
@@ -122,12 +197,13 @@ private:
 // than the raster holds.
 class PlanarSink {
 public:
-    explicit PlanarSink(BackgroundRaster& r) : r_(r), plane_(r.bytes_per_plane_row) {}
+    PlanarSink(BackgroundRaster& r, RowWriter& out)
+        : r_(r), out_(out), plane_(r.bytes_per_plane_row) {}
     bool full() const { return y_ > r_.height_minus_1; }
     void Put(int colour) {
         if (full())
             return;
-        std::uint8_t* row = r_.rows.data() + std::size_t(y_) * std::size_t(4 * plane_);
+        std::uint8_t* row = out_.Row(y_);
         const std::uint8_t bit = std::uint8_t(0x80 >> (x_ & 7));
         for (int p = 0; p < 4; ++p)
             if (colour & (1 << p))
@@ -140,6 +216,7 @@ public:
 
 private:
     BackgroundRaster& r_;
+    RowWriter& out_;
     int plane_;
     int x_ = 0, y_ = 0;
 };
@@ -199,10 +276,117 @@ bool DecodeGifPixels(StreamBase& in, int code_size, PlanarSink& sink) {
     return true;
 }
 
+// Decodes the data of a PCX file into the raster; false when its block
+// refused the rows.
+bool DecodePcxData(StreamBase& in, bool runs, BackgroundRaster& r) {
+    RowWriter writer(r);
+    const std::size_t row_bytes = std::size_t(r.row_bytes());
+    const std::size_t total = std::size_t(r.height()) * row_bytes;
+    std::size_t out = 0;
+    std::array<std::uint8_t, 4096> chunk{};
+    std::int32_t have = 0, at = 0;
+    auto next_byte = [&](std::uint8_t& b) {
+        if (at == have) {
+            have = StreamRead(in, chunk.data(), std::int32_t(chunk.size()));
+            at = 0;
+            if (have <= 0)
+                return false;
+        }
+        b = chunk[std::size_t(at++)];
+        return true;
+    };
+    // A read error ends the decoding; the rows decoded so far stay.
+    while (out < total) {
+        std::uint8_t b = 0;
+        if (!next_byte(b))
+            break;
+        std::size_t count = 1;
+        if (runs && b >= 0xC0) {
+            count = b & 63;
+            if (!next_byte(b))
+                break;
+        }
+        // A run past the end of the raster is cut there.
+        count = std::min(count, total - out);
+        // The decoded bytes already have the rows' layout.
+        while (count > 0) {
+            const std::size_t in_row = out % row_bytes;
+            const std::size_t n = std::min(count, row_bytes - in_row);
+            std::memset(writer.Row(int(out / row_bytes)) + in_row, b, n);
+            out += n;
+            count -= n;
+        }
+    }
+    return writer.Finish();
+}
+
+// The raster a reader decoded, or an empty one when memory or the block
+// failed it on the way.
+BackgroundRaster Written(BackgroundRaster r, int code, bool written) {
+    if (code == kErrorMemory)
+        gLackedMemory = true;
+    else if (code != 0)
+        ErrorRaise(code);
+    if (code != 0 || !written)
+        return Empty(r.kind);
+    return r;
+}
+
 } // namespace
 
+BackgroundBufferFit BackgroundBufferRows(int row_bytes) {
+    if (gBuffer.data == nullptr) {
+        // Even, as external memory moves only even lengths.
+        const std::uint32_t size =
+            std::uint32_t(std::min<std::size_t>(HeapFreeBytes(), kBufferMax)) & ~1u;
+        if (size < std::uint32_t(std::max(row_bytes, 1)))
+            ErrorRaise(kErrorMemory);
+        gBuffer.data = static_cast<std::uint8_t*>(HeapNewLong(size));
+        gBuffer.size = size;
+    }
+    if (row_bytes <= 0 || gBuffer.size < std::uint32_t(row_bytes))
+        ErrorRaise(kErrorMemory);
+    return {int(gBuffer.size / std::uint32_t(row_bytes)),
+            int(gBuffer.size % std::uint32_t(row_bytes))};
+}
+
+int BackgroundRasterFree() {
+    if (gBuffer.data == nullptr || gBuffer.busy > 0)
+        return 0;
+    HeapDelete(gBuffer.data);
+    gBuffer.data = nullptr;
+    gBuffer.size = 0;
+    return 1;
+}
+
+std::uint32_t BackgroundBufferSize() {
+    return gBuffer.size;
+}
+
+std::vector<std::uint8_t> BackgroundRaster::Rows() const {
+    if (!block || empty())
+        return rows;
+    std::vector<std::uint8_t> all(std::size_t(height()) * std::size_t(row_bytes()));
+    if (ExtBlockRead(*block, all.data(), 0, std::uint32_t(all.size())) != 0)
+        std::fill(all.begin(), all.end(), 0);
+    return all;
+}
+
 int BackgroundRaster::Pixel(int x, int y) const {
-    const std::uint8_t* row = rows.data() + std::size_t(y) * std::size_t(row_bytes());
+    const std::uint8_t* row = nullptr;
+    if (block) {
+        if (row_y_ != y) {
+            row_.assign(std::size_t(row_bytes()), 0);
+            row_y_ =
+                ExtBlockRead(*block, row_.data(), std::uint32_t(y) * std::uint32_t(row_bytes()),
+                             std::uint32_t(row_bytes())) == 0
+                    ? y
+                    : -1;
+        }
+        row = row_.data();
+    } else {
+        row = rows.data() + std::size_t(y) * std::size_t(row_bytes());
+    }
     int c = 0;
     for (int p = 0; p < 4; ++p)
         if (row[p * bytes_per_plane_row + (x >> 3)] & (0x80 >> (x & 7)))
@@ -250,9 +434,14 @@ BackgroundRaster ReadGifBackground(StreamBase& in) {
             return Empty(BackgroundKind::kGif);
         // Damaged or cut-off data stops the decoding; the rows decoded so
         // far stay, as they do for a PCX file.
-        PlanarSink sink(r);
-        DecodeGifPixels(in, code_size, sink);
-        return r;
+        bool written = false;
+        const int code = ErrorProtect([&] {
+            RowWriter out(r);
+            PlanarSink sink(r, out);
+            DecodeGifPixels(in, code_size, sink);
+            written = out.Finish();
+        });
+        return Written(std::move(r), code, written);
     }
 }
 
@@ -265,37 +454,9 @@ BackgroundRaster ReadPcxBackground(StreamBase& in) {
     if (x2 < x1 || y2 < y1 || !Allocate(r, x2 - x1 + 1, y2 - y1 + 1, Word(&head[66])))
         return Empty(BackgroundKind::kPcx);
     const bool runs = head[2] != 0;
-    std::size_t out = 0;
-    const std::size_t total = r.rows.size();
-    std::array<std::uint8_t, 4096> chunk{};
-    std::int32_t have = 0, at = 0;
-    auto next_byte = [&](std::uint8_t& b) {
-        if (at == have) {
-            have = StreamRead(in, chunk.data(), std::int32_t(chunk.size()));
-            at = 0;
-            if (have <= 0)
-                return false;
-        }
-        b = chunk[std::size_t(at++)];
-        return true;
-    };
-    // A read error ends the decoding; the rows decoded so far stay.
-    while (out < total) {
-        std::uint8_t b = 0;
-        if (!next_byte(b))
-            break;
-        std::size_t count = 1;
-        if (runs && b >= 0xC0) {
-            count = b & 63;
-            if (!next_byte(b))
-                break;
-        }
-        // A run past the end of the raster is cut there.
-        count = std::min(count, total - out);
-        std::fill_n(r.rows.begin() + std::ptrdiff_t(out), count, b);
-        out += count;
-    }
-    return r;
+    bool written = false;
+    const int code = ErrorProtect([&] { written = DecodePcxData(in, runs, r); });
+    return Written(std::move(r), code, written);
 }
 
 BackgroundRaster BackgroundLoad(const std::string& picture_path, const std::string& name,
@@ -339,8 +500,30 @@ void BackgroundDraw(const BackgroundRaster& raster, GraphicsDriver& driver, Poin
     driver.DrvPutOpaque();
     const std::uint32_t layout = std::uint32_t(raster.bytes_per_plane_row) << 16 |
                                  std::uint32_t(raster.row_bytes() & 0xFFFF);
-    driver.DrvPutPlanar(raster.rows, layout, shown.x1 - origin.x, shown.y1 - origin.y, shown.x1,
-                        shown.y1, shown.x2 - shown.x1 + 1, shown.y2 - shown.y1 + 1);
+    const int width = shown.x2 - shown.x1 + 1;
+    if (!raster.block) {
+        driver.DrvPutPlanar(raster.rows, layout, shown.x1 - origin.x, shown.y1 - origin.y, shown.x1,
+                            shown.y1, width, shown.y2 - shown.y1 + 1);
+        return;
+    }
+    // From the top down, as many rows at a time as the transfer buffer holds.
+    const BufferInUse in_use;
+    const int fit = BackgroundBufferRows(raster.row_bytes()).rows;
+    const std::uint32_t row_bytes = std::uint32_t(raster.row_bytes());
+    for (int y = shown.y1; y <= shown.y2;) {
+        const int n = std::min(fit, shown.y2 - y + 1);
+        const std::uint32_t bytes = std::uint32_t(n) * row_bytes;
+        if (ExtBlockRead(*raster.block, gBuffer.data, std::uint32_t(y - origin.y) * row_bytes,
+                         bytes) == 0) {
+            driver.DrvPutPlanar(std::span<const std::uint8_t>(gBuffer.data, bytes), layout,
+                                shown.x1 - origin.x, 0, shown.x1, y, width, n);
+        } else {
+            // Rows that cannot be read show the fill colour, not what was there.
+            driver.DrvPenColour(fill);
+            driver.DrvRect(shown.x1, y, shown.x2, y + n - 1, true);
+        }
+        y += n;
+    }
 }
 
 } // namespace mostrel::editor

@@ -7,12 +7,14 @@
 // written, and a file that is damaged, truncated or not usable gives an empty
 // raster, never a part of one.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "mostrel/rect.h"
 
 namespace mostrel {
+class ExtBlock;
 class GraphicsDriver;
 class StreamBase;
 } // namespace mostrel
@@ -26,19 +28,44 @@ enum class BackgroundKind : int { kPcx = 0, kGif = 1 };
 constexpr int kBackgroundMaxSide = 8192;
 constexpr std::uint32_t kBackgroundMaxBytes = 16u << 20;
 
+// The rows, height x 4 x bytes per plane row, live in an external-memory
+// block, so that a large background costs no conventional memory; only when
+// external memory is off or full are they kept in rows.
 struct BackgroundRaster {
     BackgroundKind kind = BackgroundKind::kPcx;
+    std::shared_ptr<ExtBlock> block;
     int bytes_per_plane_row = 0;
     int width_minus_1 = -1, height_minus_1 = -1;
-    std::vector<std::uint8_t> rows; // height x 4 x bytes per plane row
+    std::vector<std::uint8_t> rows; // without a block
 
     bool empty() const { return width_minus_1 < 0 || height_minus_1 < 0; }
     int width() const { return width_minus_1 + 1; }
     int height() const { return height_minus_1 + 1; }
     int row_bytes() const { return 4 * bytes_per_plane_row; }
+    // Every row, wherever they are kept; nothing when empty.
+    std::vector<std::uint8_t> Rows() const;
     // The colour at (x, y), which must lie in the raster.
     int Pixel(int x, int y) const;
+
+private:
+    mutable std::vector<std::uint8_t> row_; // the last row Pixel read from the block
+    mutable int row_y_ = -1;
 };
+
+// The transfer buffer through which raster rows move between conventional
+// and external memory: one for the whole program, made on first need.
+struct BackgroundBufferFit {
+    int rows = 0;      // whole rows of row_bytes that fit
+    int remainder = 0; // bytes past the last whole row
+};
+// Makes the buffer when there is none, as large as the heap allows up to
+// 65,280 bytes; raises the memory error when not even one row fits.
+BackgroundBufferFit BackgroundBufferRows(int row_bytes);
+// 1 when the buffer existed and was given back, 0 when there was none. The
+// rasters stay as they are.
+int BackgroundRasterFree();
+// The buffer's size in bytes, 0 when there is none.
+std::uint32_t BackgroundBufferSize();
 
 BackgroundRaster ReadGifBackground(StreamBase& in);
 BackgroundRaster ReadPcxBackground(StreamBase& in);

@@ -160,6 +160,7 @@ void EditorStop() {
     MultiLineTextEditor() = nullptr;
     ChiTablesFree();
     CalcDone();
+    BackgroundRasterFree();
     ExtMemDone();
     RemoveChiExchangeFiles();
     if (!LoadedResourceName().empty()) {

@@ -1,6 +1,7 @@
 // Undo records and the journal lists of the picture slots.
 #include "editor/journal.h"
 
+#include "editor/background.h"
 #include "editor/main_loop.h"
 #include "editor/slots.h"
 #include "editor/view.h"
@@ -207,7 +208,7 @@ public:
         if (Pics().slots)
             editor::JournalDropOldestUndo((*Pics().slots)[std::size_t(slot)]);
     }
-    int BackgroundRasterFree() override { return 0; }
+    int BackgroundRasterFree() override { return editor::BackgroundRasterFree(); }
 
 private:
     static std::int16_t Count(int slot, bool undo) {

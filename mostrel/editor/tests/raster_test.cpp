@@ -7,6 +7,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -15,7 +17,11 @@
 #include "editor/prim.h"
 #include "editor/raster_export.h"
 #include "machine_fixture.h"
+#include "mostrel/error_context.h"
+#include "mostrel/ext_memory.h"
 #include "mostrel/graphics_driver.h"
+#include "mostrel/heap.h"
+#include "mostrel/pc_machine.h"
 
 namespace mostrel::editor {
 namespace {
@@ -472,7 +478,7 @@ TEST(Background, ExportedFilesReadBackAsTheSamePixels) {
     }
     const BackgroundRaster full = ReadBackground(
         BackgroundKind::kPcx, EncodeRaster(RasterKind::kPcx, Pattern(640, 480, "solid")));
-    EXPECT_EQ(full.rows.size(), 153600u);
+    EXPECT_EQ(full.Rows().size(), 153600u);
 }
 
 // A GIF of a few codes of the given width, as another program would write it.
@@ -551,7 +557,7 @@ TEST(Background, GifCodeSizesAndRefusals) {
     for (const Refused& c : refused) {
         const BackgroundRaster bad = ReadBackground(BackgroundKind::kGif, c.bytes);
         EXPECT_TRUE(bad.empty()) << c.what;
-        EXPECT_TRUE(bad.rows.empty()) << c.what;
+        EXPECT_TRUE(bad.Rows().empty()) << c.what;
         EXPECT_EQ(bad.width_minus_1, -1) << c.what;
     }
     // Damaged data stops the decoding: what came before it stays, the rest
@@ -664,9 +670,9 @@ TEST(Background, ReaderRowsByRow) {
         EXPECT_EQ(b.width(), r.width) << r.what;
         EXPECT_EQ(b.height(), r.height) << r.what;
         EXPECT_EQ(b.bytes_per_plane_row, r.bytes_per_plane_row) << r.what;
-        EXPECT_EQ(b.rows.size(), std::size_t(r.height * 4 * r.bytes_per_plane_row)) << r.what;
+        EXPECT_EQ(b.Rows().size(), std::size_t(r.height * 4 * r.bytes_per_plane_row)) << r.what;
         if (!r.rows.empty()) {
-            EXPECT_EQ(b.rows, r.rows) << r.what;
+            EXPECT_EQ(b.Rows(), r.rows) << r.what;
         }
     }
     // Colours are the display's indices, whatever the file's table says:
@@ -710,6 +716,18 @@ TEST(Background, ReaderRulesPixelByPixel) {
     auto huge = HandGif(1, 2, 3, 1, {4, 1, 1, 1, 5});
     std::fill(huge.begin() + std::ptrdiff_t(other_comma + 5),
               huge.begin() + std::ptrdiff_t(other_comma + 9), 0xFF);
+    // The screen's colour bits count even without a table.
+    auto no_table = [](int packed) {
+        auto g = HandGif(1, 2, 3, 1, {4, 1, 1, 1, 5});
+        g[10] = std::uint8_t(packed);
+        g.erase(g.begin() + 13, g.begin() + 19);
+        return g;
+    };
+    // Codes 4, 1, 6, 7 of 3 bits, then 8 and 5 of 4 bits: the width grows as
+    // soon as entry 7 is made.
+    const std::vector<std::uint8_t> grows = {
+        'G',  'I', 'F', '8', '7', 'a', 10, 0, 1, 0, 0x80, 0, 0, 0,    0,    0,    0xFF, 0xFF,
+        0xFF, ',', 0,   0,   0,   0,   10, 0, 1, 0, 0,    2, 3, 0x8C, 0x8F, 0x05, 0,    ';'};
     auto pcx_trailing = HandPcx(0, 0, 7, 0, 1, 1, 1, 4, {0xC4, 0x0F, 0x0C});
     pcx_trailing.insert(pcx_trailing.end(), 768, 0xEE);
     std::vector<int> padded(13, 15);
@@ -764,6 +782,10 @@ TEST(Background, ReaderRulesPixelByPixel) {
          1,
          {0, 1, 0, 1}},
         {"65535 pixels a side", BackgroundKind::kGif, huge, 0, {}},
+        {"no table, colour bits 1", BackgroundKind::kGif, no_table(0x00), 3, {1, 1, 1}},
+        {"no table, colour bits 8", BackgroundKind::kGif, no_table(0x07), 0, {}},
+        {"codes a bit wider after the eighth entry", BackgroundKind::kGif, grows, 10,
+         std::vector<int>(10, 1)},
         {"PCX without its maker's mark",
          BackgroundKind::kPcx,
          edited(HandPcx(0, 0, 7, 0, 1, 1, 1, 4, {0xC4, 0x0F}), 0, {0}),
@@ -880,7 +902,7 @@ TEST(Background, PcxHeadersMustBeConsistent) {
     runs.push_back(0x0F);
     const BackgroundRaster cut = ReadBackground(BackgroundKind::kPcx, runs);
     ASSERT_FALSE(cut.empty());
-    EXPECT_EQ(cut.rows.size(), 16u);
+    EXPECT_EQ(cut.Rows().size(), 16u);
     EXPECT_EQ(cut.Pixel(15, 1), 15);
 }
 
@@ -1036,6 +1058,187 @@ TEST_F(ScreenExportTest, AScreenSizedBackgroundKeepsEveryRowInPlace) {
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 640; ++x)
             ASSERT_EQ(driver.DrvGetPixel(x, y), y % 16) << x << "," << y;
+}
+
+// GIFs of other encoders, which start each table after a clear code without
+// an entry for the first code: the pixels are the indices of the file's own
+// colour table.
+TEST(Background, GifsOfOtherEncodersDecode) {
+    const PixelImage images[] = {Pattern(203, 97, "noise"), Pattern(640, 480, "stripes")};
+    const std::string tools[] = {"ppmtogif -quiet", "convert ppm:- gif:-"};
+    for (const PixelImage& image : images)
+        for (const std::string& tool : tools) {
+            SCOPED_TRACE(tool + " " + std::to_string(image.width));
+            const std::string ppm = TempPath("outside.ppm"), gif = TempPath("outside.gif");
+            {
+                std::ofstream out(ppm, std::ios::binary);
+                out << "P6 " << image.width << " " << image.height << " 255\n";
+                for (std::uint8_t c : image.pixels)
+                    out.write(reinterpret_cast<const char*>(&image.palette[3 * std::size_t(c)]), 3);
+            }
+            ASSERT_EQ(std::system((tool + " <'" + ppm + "' >'" + gif + "'").c_str()), 0);
+            std::ifstream in(gif, std::ios::binary);
+            const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+            fs::remove(ppm);
+            fs::remove(gif);
+            ASSERT_GT(bytes.size(), 13u + 48u);
+            ASSERT_EQ(bytes[10] & 0x87, 0x83); // a global table of 16 colours
+            const BackgroundRaster r = ReadBackground(BackgroundKind::kGif, bytes);
+            ASSERT_EQ(r.width(), image.width);
+            ASSERT_EQ(r.height(), image.height);
+            for (int y = 0; y < image.height; ++y)
+                for (int x = 0; x < image.width; ++x) {
+                    const std::size_t index = 13 + 3 * std::size_t(r.Pixel(x, y));
+                    const std::size_t source = 3 * image.pixels[std::size_t(y * image.width + x)];
+                    for (std::size_t k = 0; k < 3; ++k)
+                        ASSERT_EQ(bytes[index + k], image.palette[source + k]) << x << "," << y;
+                }
+        }
+}
+
+// Backgrounds whose rows live in the machine's XMS memory and move through
+// the one transfer buffer; the heap's budget stands for the free memory.
+class ExternalBackgroundTest : public pc::testing::MachineTest {
+protected:
+    void SetUp() override {
+        MachineTest::SetUp();
+        PcBind(machine.get());
+        ASSERT_EQ(ExtMemInit(kExtXms, nullptr, 0), kExtXms);
+        BackgroundRasterFree();
+    }
+    void TearDown() override {
+        BackgroundRasterFree();
+        HeapSetBudget(0);
+        ExtMemDone();
+        PcBind(nullptr);
+    }
+    // The heap takes only this many bytes more.
+    static void LeaveHeap(std::size_t bytes) { HeapSetBudget(HeapLiveBytes() + bytes); }
+};
+
+TEST_F(ExternalBackgroundTest, TransferBufferTakesWhatTheHeapLeaves) {
+    struct Case {
+        const char* what;
+        std::size_t free; // 0: no limit
+        int row_bytes;
+        std::uint32_t size;
+        int rows, remainder;
+    } cases[] = {
+        {"plenty of memory: at most 65,280 bytes", 0, 320, 65280, 204, 0},
+        {"10,000 bytes free", 10000, 320, 10000, 31, 80},
+        {"30,000 bytes free", 30000, 320, 30000, 93, 240},
+        {"an odd amount free: even bytes only", 10001, 320, 10000, 31, 80},
+        {"exactly one row", 320, 320, 320, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.free != 0)
+            LeaveHeap(c.free);
+        const BackgroundBufferFit fit = BackgroundBufferRows(c.row_bytes);
+        HeapSetBudget(0);
+        EXPECT_EQ(BackgroundBufferSize(), c.size);
+        EXPECT_EQ(fit.rows, c.rows);
+        EXPECT_EQ(fit.remainder, c.remainder);
+        EXPECT_EQ(BackgroundRasterFree(), 1);
+        EXPECT_EQ(BackgroundBufferSize(), 0u);
+        EXPECT_EQ(BackgroundRasterFree(), 0);
+    }
+    // A buffer that exists is kept; rows follow the raster at hand.
+    EXPECT_EQ(BackgroundBufferRows(320).rows, 204);
+    EXPECT_EQ(BackgroundBufferRows(40).rows, 1632);
+    EXPECT_EQ(BackgroundBufferSize(), 65280u);
+    ASSERT_EQ(BackgroundRasterFree(), 1);
+    // Less than one row: the shortage is reported and no buffer is made.
+    LeaveHeap(200);
+    EXPECT_EQ(ErrorProtect([] { BackgroundBufferRows(320); }), kErrorMemory);
+    HeapSetBudget(0);
+    EXPECT_EQ(BackgroundBufferSize(), 0u);
+    EXPECT_EQ(BackgroundRasterFree(), 0);
+}
+
+TEST_F(ExternalBackgroundTest, RowsLiveInExternalMemory) {
+    const PixelImage image = Pattern(640, 480, "noise");
+    for (auto [kind, raster] : {std::pair{BackgroundKind::kGif, RasterKind::kGif},
+                                std::pair{BackgroundKind::kPcx, RasterKind::kPcx}}) {
+        SCOPED_TRACE(kind == BackgroundKind::kGif ? "GIF" : "PCX");
+        const auto bytes = EncodeRaster(raster, image);
+        // Buffers of every row at once, of an odd number of rows, and of one row.
+        for (std::size_t free : {std::size_t(0), std::size_t(10000), std::size_t(330)}) {
+            SCOPED_TRACE(free);
+            ASSERT_EQ(BackgroundRasterFree(), 0);
+            MemoryInStream in(bytes.data(), bytes.size());
+            const std::size_t before = HeapLiveBytes();
+            if (free != 0)
+                LeaveHeap(free);
+            const BackgroundRaster r =
+                kind == BackgroundKind::kGif ? ReadGifBackground(in) : ReadPcxBackground(in);
+            HeapSetBudget(0);
+            ASSERT_NE(r.block, nullptr);
+            EXPECT_EQ(r.block->size, 153600u);
+            EXPECT_TRUE(r.rows.empty());
+            // Conventional memory holds the buffer, not the rows.
+            EXPECT_LE(HeapLiveBytes() - before, std::size_t(BackgroundBufferSize()) + 1024);
+            ExpectPixels(r, image);
+            // The buffer outlives the reading; giving it back leaves the rows.
+            EXPECT_EQ(BackgroundRasterFree(), 1);
+            ExpectPixels(r, image);
+        }
+    }
+    // Too little memory for one row: no background, and the shortage is known.
+    const auto bytes = EncodeRaster(RasterKind::kPcx, image);
+    MemoryInStream in(bytes.data(), bytes.size());
+    LeaveHeap(200);
+    const BackgroundRaster r = ReadPcxBackground(in);
+    HeapSetBudget(0);
+    EXPECT_TRUE(r.empty());
+    EXPECT_EQ(r.block, nullptr);
+    EXPECT_EQ(BackgroundBufferSize(), 0u);
+}
+
+TEST_F(ExternalBackgroundTest, DrawingMovesRowsThroughTheBuffer) {
+    GraphicsDriver driver(*machine);
+    driver.DrvGraphicsMode(7);
+    const PixelImage image = Pattern(640, 480, "noise");
+    const BackgroundRaster r =
+        ReadBackground(BackgroundKind::kPcx, EncodeRaster(RasterKind::kPcx, image));
+    ASSERT_NE(r.block, nullptr);
+    struct Case {
+        const char* what;
+        std::size_t free; // 0: no limit
+        Point origin;
+        Rect clip;
+    } cases[] = {
+        {"the whole screen", 0, {0, 0}, {0, 0, 639, 479}},
+        {"moved up and left", 0, {-30, -100}, {0, 0, 319, 199}},
+        {"moved, 31 rows at a time", 10000, {-30, -100}, {0, 0, 319, 199}},
+        {"beside a fill, one row at a time", 330, {200, 300}, {150, 250, 400, 479}},
+    };
+    constexpr int kFill = 6;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The first drawing makes the buffer, as does the one after it was given back.
+        for (int pass = 0; pass < 2; ++pass) {
+            driver.DrvPenColour(0);
+            driver.DrvRect(0, 0, 639, 479, true);
+            BackgroundRasterFree();
+            if (c.free != 0)
+                LeaveHeap(c.free);
+            BackgroundDraw(r, driver, c.origin, c.clip, kFill);
+            HeapSetBudget(0);
+            for (int y = 0; y < 480; y += 3)
+                for (int x = 0; x < 640; x += 5) {
+                    int want = 0;
+                    if (x >= c.clip.x1 && x <= c.clip.x2 && y >= c.clip.y1 && y <= c.clip.y2) {
+                        const int rx = x - c.origin.x, ry = y - c.origin.y;
+                        want = rx >= 0 && rx < 640 && ry >= 0 && ry < 480
+                                   ? image.pixels[std::size_t(ry * 640 + rx)]
+                                   : kFill;
+                    }
+                    ASSERT_EQ(driver.DrvGetPixel(x, y), want) << x << "," << y;
+                }
+            EXPECT_EQ(BackgroundRasterFree(), 1);
+        }
+    }
 }
 
 } // namespace

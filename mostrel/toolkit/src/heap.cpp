@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -295,6 +296,13 @@ void HeapSetBudget(std::size_t bytes) {
 
 std::size_t HeapLiveBytes() {
     return State().live_bytes;
+}
+
+std::size_t HeapFreeBytes() {
+    const HeapState& s = State();
+    if (s.budget == 0)
+        return SIZE_MAX;
+    return s.live_bytes < s.budget ? s.budget - s.live_bytes : 0;
 }
 
 void HeapMapClear() {

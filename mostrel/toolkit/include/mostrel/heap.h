@@ -46,6 +46,8 @@ std::uint32_t HeapBadReleaseCount();
 // the heap were exhausted. 0 means no limit.
 void HeapSetBudget(std::size_t bytes);
 std::size_t HeapLiveBytes();
+// What the budget leaves for more blocks; SIZE_MAX without a budget.
+std::size_t HeapFreeBytes();
 
 // The leak map. Every live block holds a number of its own below
 // kHeapSegMapBits (the lowest free one; the first 65,535 live blocks get one);
