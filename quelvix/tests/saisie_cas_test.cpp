@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "acces_figure.h"
 #include "boite_saisie.h"
@@ -767,6 +770,980 @@ TEST_F(SaisieCas, TheBoxCaseByCase) {
         c.joue();
         f.AbandonneSaisie();
         win16::RunUntilIdle();
+    }
+}
+
+// A figure window's stand-in that keeps what the box sends it.
+class FigureFactice : public cl::Window {
+public:
+    struct Recu {
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+        bool operator==(const Recu&) const = default;
+    };
+    explicit FigureFactice(cl::Window* proprietaire) : Window(proprietaire, "figure") {
+        attr.style = WS_POPUP | WS_VISIBLE;
+        attr.x = 400, attr.y = 300, attr.w = 200, attr.h = 100;
+    }
+    void DefWndProc(cl::Message& m) override {
+        if (m.message == kMsgResultatSaisie || m.message == kMsgListeObjetsSaisie)
+            recus.push_back({m.message, m.wParam, m.lParam});
+        Window::DefWndProc(m);
+    }
+    std::vector<Recu> recus;
+};
+
+using Description = kormila::DescriptionDialogue;
+
+std::string TexteDe(const cl::Window* w) {
+    char t[64] = {};
+    if (w)
+        GetWindowText(w->hwnd, t, sizeof t);
+    return t;
+}
+
+std::unique_ptr<Description> Dialogue(UINT titre, int commande) {
+    auto d = std::make_unique<Description>();
+    d->TitreDialogue = std::uint16_t(titre);
+    d->GenrePremiereLigne = '-';
+    d->CommandeDialogue = std::uint8_t(commande);
+    return d;
+}
+
+void Ligne(Description& d, int k, UINT libelle, int maxi, bool aCote, bool expression = false,
+           int genre = 0, const char* texte = "") {
+    auto& l = d.LignesDialogue[std::size_t(k)];
+    l.IdLibelle = std::uint16_t(libelle);
+    l.LongueurMaxi = std::uint8_t(maxi);
+    l.LibelleACote = aCote;
+    l.EstExpression = expression;
+    l.GenreSelection = std::uint16_t(genre);
+    l.TexteLigne.assign(texte, core::Overflow::Cut);
+    d.DerniereLigne = std::uint8_t(std::max<int>(d.DerniereLigne, k));
+}
+
+// "Affichage d'un texte": a text above its line, a name beside its own.
+std::unique_ptr<Description> Affichage(int commande = 178) {
+    auto d = Dialogue(4178, commande);
+    Ligne(*d, 1, 4628, 80, false, true);
+    Ligne(*d, 2, 4617, 4, true, false, 0, "Af0");
+    return d;
+}
+
+// A prototype's dialog: titles and labels are its own texts.
+std::unique_ptr<Description> Prototype(const char* titre, int commande = 167) {
+    auto d = Dialogue(0, commande);
+    d->EstPrototype = true;
+    d->TitrePrototype = titre;
+    return d;
+}
+
+void LigneProto(Description& d, int k, const char* libelle, int maxi, bool aCote,
+                bool expression = false) {
+    Ligne(d, k, 1, maxi, aCote, expression);
+    d.LignesDialogue[std::size_t(k)].TexteLibelle.assign(libelle, core::Overflow::Cut);
+}
+
+// Only lines with their labels above.
+std::unique_ptr<Description> DeuxRangs(int commande = 38) {
+    auto d = Prototype("T", commande);
+    LigneProto(*d, 1, "Noms des droites:", 80, false);
+    return d;
+}
+
+const char kTitre60[] = "Titre de soixante caracteres pour un prototype bien trop lon";
+
+std::unique_ptr<Description> TitreLong(bool expression) {
+    auto d = Prototype(kTitre60);
+    LigneProto(*d, 1, "x", 80, true, expression);
+    LigneProto(*d, 2, "M", 4, true);
+    return d;
+}
+
+// A hint, a frame list in front and the unit list behind.
+std::unique_ptr<Description> AvecListes(bool separees = false, bool visibles = true) {
+    auto d = Dialogue(4178, 9);
+    d->IdAide = 4400;
+    d->TexteAide.assign("M", core::Overflow::Cut);
+    d->GenrePremiereLigne = '.';
+    Ligne(*d, 0, 4607, 4, true, false, 0, "Roxy;R1");
+    Ligne(*d, 1, 4434, 4, true, false, 1);
+    d->LigneUnite = true;
+    d->UnitesVisibles = visibles;
+    d->UnitesSeparees = separees;
+    auto& u = d->LignesDialogue[2];
+    u.IdLibelle = 4608;
+    u.LongueurMaxi = 4;
+    u.TexteLigne.assign("Uoxy;u", core::Overflow::Cut);
+    return d;
+}
+
+// Three required names beside their labels.
+std::unique_ptr<Description> TroisNoms() {
+    auto d = Dialogue(4178, 3);
+    for (int k = 1; k <= 3; ++k)
+        Ligne(*d, k, 4434, 4, true, false, k);
+    return d;
+}
+
+struct Rect4 {
+    int x, y, w, h;
+    bool operator==(const Rect4&) const = default;
+};
+Rect4 Place(const cl::Window* c) {
+    return c ? Rect4{c->attr.x, c->attr.y, c->attr.w, c->attr.h} : Rect4{-1, -1, -1, -1};
+}
+void PrintTo(const Rect4& r, std::ostream* os) {
+    *os << "(" << r.x << ", " << r.y << ", " << r.w << ", " << r.h << ")";
+}
+// A child at exactly that place (frames and separators have no id of their own).
+bool EnfantA(const cl::Window* b, Rect4 r) {
+    return std::any_of(b->Children().begin(), b->Children().end(),
+                       [&](const cl::Window* c) { return Place(c) == r; });
+}
+
+class SaisieDecrite : public SaisieCas {
+protected:
+    void SetUp() override {
+        SaisieCas::SetUp();
+        Ouvre();
+        figure = new FigureFactice(&Cadre());
+        ASSERT_TRUE(figure->Create());
+    }
+    BoiteDeSaisie* Boite(Description& d) {
+        auto* b = new BoiteDeSaisie(figure, &d, 10, 50);
+        EXPECT_TRUE(b->Create());
+        win16::RunUntilIdle();
+        figure->recus.clear();
+        return b;
+    }
+    FigureFactice* figure = nullptr;
+};
+
+// Each kind of description laid out, with the sizes the rules give for LARG 8.
+TEST_F(SaisieDecrite, EachDescriptionIsLaidOutByTheRules) {
+    SansManques manques;
+    ASSERT_EQ(LARG(), 8);
+    const int Cy = GetSystemMetrics(SM_CYCAPTION);
+    const int Vt = GetSystemMetrics(SM_CYVTHUMB);
+    const struct {
+        const char* quoi;
+        std::function<std::unique_ptr<Description>()> decrit;
+        std::function<void(BoiteDeSaisie*)> verifie;
+    } cas[] = {
+        {"a text to display: a line above, a line beside, E and R, nine symbols",
+         [] { return Affichage(); },
+         [&](BoiteDeSaisie* b) {
+             EXPECT_EQ(b->attr.w, 310);
+             EXPECT_EQ(b->attr.h, Cy + 147);
+             EXPECT_EQ(b->attr.style & (WS_POPUP | WS_CAPTION | WS_SYSMENU),
+                       DWORD(WS_POPUP | WS_CAPTION));
+             EXPECT_EQ(b->attr.title, "Affichage d'un texte");
+             EXPECT_EQ(b->NombreEditions, 2);
+             EXPECT_EQ(b->NombreControles, 7);
+             EXPECT_EQ(b->IndiceOk, 5);
+             EXPECT_EQ(Place(b->Libelles[1]), (Rect4{43, 8, 8 * 17, 16}));
+             EXPECT_EQ(Place(b->Libelles[2]), (Rect4{43, 55, 8 * 19, 16}));
+             EXPECT_EQ(Place(b->ChampsLignes[1]), (Rect4{8, 24, 248, 25}));
+             EXPECT_EQ(Place(b->ChampsLignes[2]), (Rect4{198, 52, 58, 25}));
+             EXPECT_EQ(b->ChampsLignes[1]->attr.id, 20);
+             EXPECT_EQ(b->ChampsLignes[2]->attr.id, 21);
+             EXPECT_EQ(b->ChampsLignes[2]->GetText(), "Af0");
+             EXPECT_EQ(b->ChampsLignes[3], nullptr);
+             // The lines area's frame: black top and left, white bottom and right.
+             EXPECT_TRUE(EnfantA(b, {5, 5, 254, 1}));
+             EXPECT_TRUE(EnfantA(b, {5, 5, 1, 75}));
+             EXPECT_TRUE(EnfantA(b, {5, 80, 255, 1}));
+             EXPECT_TRUE(EnfantA(b, {259, 6, 1, 75}));
+             // "E" and "R" as high as the lines allow (60), centred on them.
+             EXPECT_EQ(Place(b->BoutonsSaisie[1]), (Rect4{264, 12, 18, 60}));
+             EXPECT_EQ(Place(b->BoutonsSaisie[2]), (Rect4{287, 12, 18, 60}));
+             const int ids[] = {11, 12, 13, 14, 15};
+             for (int k = 1; k <= 5; ++k) {
+                 EXPECT_EQ(b->BoutonsSaisie[std::size_t(k)]->attr.id, ids[k - 1]) << k;
+                 EXPECT_EQ(b->BoutonsSaisie[std::size_t(k)]->Indice, 2 + k) << k;
+             }
+             EXPECT_EQ(Place(b->BoutonsSaisie[3]), (Rect4{33, 90, 60, 20}));
+             EXPECT_EQ(Place(b->BoutonsSaisie[4]), (Rect4{126, 90, 60, 20}));
+             EXPECT_EQ(Place(b->BoutonsSaisie[5]), (Rect4{219, 90, 60, 20}));
+             EXPECT_EQ(TexteDe(b->BoutonsSaisie[3]), "Aide");
+             EXPECT_EQ(TexteDe(b->BoutonsSaisie[4]), "Annuler");
+             EXPECT_EQ(TexteDe(b->BoutonsSaisie[5]), "Ok");
+             EXPECT_EQ(Place(b->BoutonDefaut), Place(b->BoutonsSaisie[5]));
+             EXPECT_EQ(b->BoutonDefaut->attr.id, 10);
+             EXPECT_EQ(b->BoutonDefaut->Indice, 8);
+             EXPECT_EQ(TexteDe(b->BoutonDefaut), "Ok");
+             EXPECT_EQ(b->IdBoutonDefaut, 15);
+             // The separators: a white row over a black one, under the lines and the buttons.
+             EXPECT_TRUE(EnfantA(b, {1, 85, 308, 1}));
+             EXPECT_TRUE(EnfantA(b, {1, 115, 308, 1}));
+             for (int k = 1; k <= 9; ++k) {
+                 ASSERT_NE(b->Symboles[std::size_t(k)], nullptr) << k;
+                 EXPECT_EQ(b->Symboles[std::size_t(k)]->attr.id, 50 + k);
+                 EXPECT_EQ(b->Symboles[std::size_t(k)]->attr.y, 120) << k;
+                 EXPECT_EQ(b->Symboles[std::size_t(k)]->attr.h, 22) << k;
+             }
+             EXPECT_EQ(b->Symboles[1]->Texte, "\\PI\\");
+             EXPECT_EQ(b->Symboles[8]->Texte, "\\vec(u)&vec(v)\\");
+             EXPECT_EQ(b->Symboles[9]->Texte, "\xAB \xBB");
+             // 28 wide, 3 apart, from the margin; a piece wider than that widens
+             // its own button so that it shows whole.
+             EXPECT_EQ(b->Symboles[1]->attr.x, 5);
+             EXPECT_EQ(b->Symboles[1]->attr.w, 28);
+             EXPECT_EQ(b->Symboles[2]->attr.x, 36);
+             for (int k = 2; k <= 9; ++k) {
+                 const auto& a = b->Symboles[std::size_t(k - 1)]->attr;
+                 EXPECT_EQ(b->Symboles[std::size_t(k)]->attr.x, a.x + a.w + 3) << k;
+                 EXPECT_GE(b->Symboles[std::size_t(k)]->attr.w, 28) << k;
+             }
+         }},
+        {"only lines with their labels above: the labels over the edits",
+         [] { return DeuxRangs(); },
+         [&](BoiteDeSaisie* b) {
+             EXPECT_EQ(b->attr.w, 287);
+             EXPECT_EQ(b->attr.h, Cy + 87);
+             EXPECT_EQ(Place(b->ChampsLignes[1]), (Rect4{8, 24, 248, 25}));
+             EXPECT_EQ(Place(b->Libelles[1]), (Rect4{8, 8, 136, 16}));
+             EXPECT_EQ(b->Libelles[1]->Texte(), "Noms des droites:");
+             EXPECT_EQ(Place(b->BoutonsSaisie[1]), (Rect4{264, 8, 18, 41}));
+             EXPECT_EQ(b->BoutonsSaisie[1]->attr.id, 12);
+             EXPECT_EQ(b->BoutonsSaisie[1]->Indice, 2);
+             EXPECT_EQ(b->IndiceOk, 4);
+             EXPECT_EQ(b->NombreControles, 5);
+             EXPECT_EQ(Place(b->BoutonsSaisie[2]), (Rect4{27, 62, 60, 20}));
+             EXPECT_EQ(Place(b->BoutonsSaisie[3]), (Rect4{114, 62, 60, 20}));
+             EXPECT_EQ(Place(b->BoutonsSaisie[4]), (Rect4{201, 62, 60, 20}));
+             for (int k = 1; k <= 9; ++k)
+                 EXPECT_EQ(b->Symboles[std::size_t(k)], nullptr) << k;
+         }},
+        {"no dialog command: no Aide, the two buttons share the width", [] { return DeuxRangs(0); },
+         [&](BoiteDeSaisie* b) {
+             EXPECT_EQ(b->IndiceOk, 3);
+             EXPECT_EQ(b->NombreControles, 4);
+             EXPECT_EQ(b->BoutonsSaisie[2]->attr.id, 14);
+             EXPECT_EQ(b->BoutonsSaisie[4], nullptr);
+             EXPECT_EQ(Place(b->BoutonsSaisie[2]), (Rect4{56, 62, 60, 20}));
+             EXPECT_EQ(Place(b->BoutonsSaisie[3]), (Rect4{172, 62, 60, 20}));
+         }},
+        {"a long title with an expression line: the fields stretch to the box",
+         [] { return TitreLong(true); },
+         [&](BoiteDeSaisie* b) {
+             EXPECT_EQ(b->attr.w, 394);
+             EXPECT_EQ(b->attr.h, Cy + 131);
+             EXPECT_EQ(Place(b->ChampsLignes[1]), (Rect4{19, 8, 321, 25}));
+             EXPECT_EQ(Place(b->ChampsLignes[2]), (Rect4{282, 36, 58, 25}));
+             EXPECT_EQ(Place(b->Libelles[1]), (Rect4{8, 11, 8, 16}));
+             EXPECT_EQ(Place(b->Libelles[2]), (Rect4{8, 39, 8, 16}));
+             EXPECT_EQ(b->Symboles[9], nullptr);
+             EXPECT_NE(b->Symboles[8], nullptr);
+         }},
+        {"a long title without expression lines: the fields keep their width",
+         [] { return TitreLong(false); },
+         [&](BoiteDeSaisie* b) {
+             EXPECT_EQ(b->attr.w, 394);
+             EXPECT_EQ(Place(b->ChampsLignes[1]), (Rect4{19, 8, 128, 25}));
+             EXPECT_EQ(Place(b->ChampsLignes[2]), (Rect4{89, 36, 58, 25}));
+             EXPECT_EQ(b->Libelles[1]->attr.x, 8);
+             EXPECT_EQ(b->BoutonsSaisie[1]->attr.x, 155);
+         }},
+        {"a prototype title is cut at 80 characters",
+         [] {
+             static const std::string titre(100, 'a');
+             auto d = Prototype(titre.c_str());
+             LigneProto(*d, 1, "A", 4, true);
+             return d;
+         },
+         [&](BoiteDeSaisie* b) {
+             EXPECT_EQ(b->attr.title, std::string(80, 'a'));
+             EXPECT_EQ(b->attr.w, 512 + 10);
+         }},
+        {"a hint and both lists on one row", [] { return AvecListes(); },
+         [&](BoiteDeSaisie* b) {
+             const int W = 2 * Vt + 317;
+             EXPECT_EQ(b->Description->TexteAide.str(), "Variable concern\xE9"
+                                                        "e : M");
+             EXPECT_EQ(b->attr.w, W);
+             EXPECT_EQ(b->attr.h, Cy + 132);
+             EXPECT_TRUE(EnfantA(b, {3, 3, W - 6, 25}));
+             NotreStatic* bande = nullptr;
+             for (cl::Window* c : b->Children())
+                 if (auto* s = dynamic_cast<NotreStatic*>(c);
+                     s && s->Texte() == b->Description->TexteAide.str())
+                     bande = s;
+             ASSERT_NE(bande, nullptr);
+             EXPECT_EQ(Place(bande), (Rect4{int(std::lround((W - 186) / 2.0)), 6, 176, 16}));
+             EXPECT_EQ(bande->Couleur(), 0);
+             ASSERT_NE(b->PremiereListe, nullptr);
+             ASSERT_NE(b->ListeUnites, nullptr);
+             EXPECT_EQ(b->PremiereListe->attr.id, 35);
+             EXPECT_EQ(b->ListeUnites->attr.id, 36);
+             EXPECT_EQ(Place(b->PremiereListe), (Rect4{Vt + 264, 34, Vt + 38, 72}));
+             EXPECT_EQ(Place(b->ListeUnites), (Rect4{157, 34, Vt + 38, 72}));
+             ASSERT_NE(b->Libelles[0], nullptr);
+             EXPECT_EQ(b->Libelles[0]->attr.id, 40);
+             EXPECT_EQ(Place(b->Libelles[0]), (Rect4{5, 37, 8 * 18, 16}));
+             EXPECT_EQ(Place(b->ChampsLignes[1]), (Rect4{115, 69, 58, 25}));
+             EXPECT_EQ(Place(b->Libelles[1]), (Rect4{8, 72, 104, 16}));
+             EXPECT_EQ(Place(b->BoutonsSaisie[1]), (Rect4{181, 69, 18, 25}));
+             EXPECT_EQ(b->BoutonsSaisie[2]->attr.y, 107);
+             EXPECT_EQ(b->NombreControles, 5);
+             // The first list's label right-aligned on the row.
+             cl::Window* l0 = nullptr;
+             for (cl::Window* c : b->Children())
+                 if (auto* s = dynamic_cast<NotreStatic*>(c); s && s->Texte() == "Rep\xE8re:")
+                     l0 = s;
+             ASSERT_NE(l0, nullptr);
+             EXPECT_EQ(l0->attr.x, Vt + 200);
+             EXPECT_EQ(l0->attr.y, 37);
+         }},
+        {"the unit list on its own row", [] { return AvecListes(true); },
+         [&](BoiteDeSaisie* b) {
+             const int LU = Vt + 200;
+             const int W = std::max(186, LU) + 10;
+             EXPECT_EQ(b->attr.w, std::max(W, 204));
+             ASSERT_NE(b->ListeUnites, nullptr);
+             EXPECT_EQ(b->Libelles[0]->attr.x, b->attr.w - 5 - LU);
+             EXPECT_EQ(b->Libelles[0]->attr.y, 64);
+             EXPECT_EQ(b->ListeUnites->attr.y, 61);
+             EXPECT_EQ(b->ChampsLignes[1]->attr.y, 31 + 60 + 5 + 3);
+         }},
+        {"the unit list on a row of its own and no first list: the band's one row",
+         [] {
+             auto d = AvecListes(true);
+             d->GenrePremiereLigne = '-';
+             return d;
+         },
+         [&](BoiteDeSaisie* b) {
+             EXPECT_EQ(b->Libelles[0]->attr.y, 37);
+             EXPECT_EQ(b->ListeUnites->attr.y, 34);
+             EXPECT_EQ(b->ChampsLignes[1]->attr.y, 69);
+         }},
+        {"a hint string alone is the hint, its band as wide as its text",
+         [] {
+             auto d = DeuxRangs();
+             d->IdAide = 4402;
+             return d;
+         },
+         [&](BoiteDeSaisie* b) {
+             EXPECT_EQ(b->Description->TexteAide.str(), "S\xE9parer les noms par un espace");
+             EXPECT_EQ(b->attr.h, Cy + 87 + 31);
+             EXPECT_EQ(b->ChampsLignes[1]->attr.y, 31 + 24);
+         }},
+        {"no first list without its label or with the kind '-'; no unit list without its label",
+         [] {
+             auto d = AvecListes();
+             d->LignesDialogue[0].IdLibelle = 0;
+             d->LignesDialogue[2].IdLibelle = 0;
+             return d;
+         },
+         [&](BoiteDeSaisie* b) {
+             EXPECT_EQ(b->PremiereListe, nullptr);
+             EXPECT_EQ(b->ListeUnites, nullptr);
+             EXPECT_EQ(b->ChampsLignes[1]->attr.y, 31 + 5 + 3);
+         }},
+        {"the unit list alone on the row, at the margin",
+         [] {
+             auto d = AvecListes();
+             d->GenrePremiereLigne = '-';
+             return d;
+         },
+         [&](BoiteDeSaisie* b) {
+             EXPECT_EQ(b->PremiereListe, nullptr);
+             EXPECT_EQ(b->attr.w, std::max(Vt + 195, 194) + 10);
+             EXPECT_EQ(Place(b->Libelles[0]), (Rect4{5, 37, 144, 16}));
+             EXPECT_EQ(b->ChampsLignes[1]->attr.y, 69);
+         }},
+        {"a short field's width rounds its half up; the box opens where it is asked",
+         [] {
+             auto d = DeuxRangs();
+             LigneProto(*d, 1, "N", 2, true);
+             return d;
+         },
+         [&](BoiteDeSaisie* b) {
+             EXPECT_EQ(b->ChampsLignes[1]->attr.w, 35);
+             EXPECT_EQ(b->attr.x, 10);
+             EXPECT_EQ(b->attr.y, 50);
+         }},
+        {"an expression line without place still brings E and the symbols",
+         [] {
+             auto d = TroisNoms();
+             Ligne(*d, 2, 4434, 0, true, true);
+             return d;
+         },
+         [&](BoiteDeSaisie* b) {
+             EXPECT_TRUE(b->AvecExpressions);
+             EXPECT_EQ(b->NombreEditions, 2);
+             EXPECT_EQ(b->ChampsLignes[2], nullptr);
+             EXPECT_EQ(b->ChampsLignes[3]->attr.y, b->ChampsLignes[1]->attr.y + 28);
+             EXPECT_EQ(b->BoutonsSaisie[1]->attr.id, 11);
+         }},
+        {"no Aide without a command, E kept", [] { return Affichage(0); },
+         [&](BoiteDeSaisie* b) {
+             const int ids[] = {11, 12, 14, 15};
+             for (int k = 1; k <= 4; ++k)
+                 EXPECT_EQ(b->BoutonsSaisie[std::size_t(k)]->attr.id, ids[k - 1]) << k;
+             EXPECT_EQ(b->IndiceOk, 4);
+             EXPECT_EQ(b->NombreControles, 6);
+         }},
+    };
+    int n = 0;
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        auto d = c.decrit();
+        BoiteDeSaisie* b = Boite(*d);
+        c.verifie(b);
+        UpdateWindow(b->hwnd);
+        Photographie(*display, "boite-" + std::to_string(++n));
+        delete b;
+        win16::RunUntilIdle();
+    }
+}
+
+// The box's rules one by one, each on a box of its own over a description.
+TEST_F(SaisieDecrite, EachRuleOfTheBoxOnADescription) {
+    SansManques manques;
+    using R = FigureFactice::Recu;
+    const struct {
+        const char* quoi;
+        std::function<std::unique_ptr<Description>()> decrit;
+        std::function<void(BoiteDeSaisie*)> joue;
+    } cas[] = {
+        {"the first list takes the pieces between semicolons; the second too",
+         [] {
+             auto d = AvecListes();
+             d->LignesDialogue[0].TexteLigne.assign(";;A;;" + std::string(70, 'B') + ";",
+                                                    core::Overflow::Cut);
+             return d;
+         },
+         [&](BoiteDeSaisie* b) {
+             ASSERT_EQ(b->PremiereListe->GetCount(), 2);
+             EXPECT_EQ(b->PremiereListe->GetString(0), "A");
+             EXPECT_EQ(b->PremiereListe->GetString(1), std::string(70, 'B'));
+             EXPECT_EQ(b->PremiereListe->GetSelIndex(), 0);
+             ASSERT_EQ(b->ListeUnites->GetCount(), 2);
+             EXPECT_EQ(b->ListeUnites->GetString(0), "Uoxy");
+             EXPECT_EQ(b->ListeUnites->GetString(1), "u");
+             EXPECT_TRUE(IsWindowVisible(b->ListeUnites->hwnd));
+             // Deactivated: the lists' choices go back as the lines' texts.
+             b->LitSaisie();
+             EXPECT_EQ(b->Description->LignesDialogue[0].TexteLigne.str(), "A");
+             EXPECT_EQ(b->Description->LignesDialogue[2].TexteLigne.str(), "Uoxy");
+             EXPECT_FALSE(b->SaisieChargee);
+         }},
+        {"a hidden unit list and its label, whose text is left alone",
+         [] { return AvecListes(false, false); },
+         [&](BoiteDeSaisie* b) {
+             EXPECT_FALSE(IsWindowVisible(b->ListeUnites->hwnd));
+             EXPECT_FALSE(IsWindowVisible(b->Libelles[0]->hwnd));
+             b->Description->LignesDialogue[2].TexteLigne.assign("x", core::Overflow::Cut);
+             b->LitSaisie();
+             EXPECT_EQ(b->Description->LignesDialogue[2].TexteLigne.str(), "x");
+             // Made visible by the engine: shown on reload.
+             b->Description->UnitesVisibles = true;
+             b->ActualiseSaisie();
+             EXPECT_TRUE(IsWindowVisible(b->ListeUnites->hwnd));
+             EXPECT_TRUE(IsWindowVisible(b->Libelles[0]->hwnd));
+         }},
+        {"after set-up nothing is open and every line is to be selected whole",
+         [] { return TroisNoms(); },
+         [&](BoiteDeSaisie* b) {
+             EXPECT_FALSE(b->ListeObjetsOuverte);
+             EXPECT_EQ(b->Apercu, nullptr);
+             EXPECT_EQ(b->AideProto, nullptr);
+             EXPECT_EQ(b->LignePrecedente, b->LigneCourante);
+             for (int k = 4; k <= 10; ++k)
+                 EXPECT_EQ(b->ChampsLignes[std::size_t(k)], nullptr) << k;
+             EXPECT_EQ(b->PremiereListe, nullptr);
+             EXPECT_EQ(b->ListeUnites, nullptr);
+             char classe[64] = {};
+             GetClassName(b->hwnd, classe, sizeof classe);
+             EXPECT_EQ(std::string(classe), "BoiteDeSaisie");
+         }},
+        {"the line the engine names current at the opening",
+         [] {
+             auto d = TroisNoms();
+             d->LigneCourante = 2;
+             return d;
+         },
+         [&](BoiteDeSaisie* b) {
+             EXPECT_EQ(b->LigneCourante, 2);
+             EXPECT_EQ(GetFocus(), b->ChampsLignes[2]->hwnd);
+             EXPECT_EQ(b->Libelles[2]->Couleur(), 4);
+             // No line has been left yet: each is still to be selected whole.
+             for (int k = 1; k <= 10; ++k)
+                 EXPECT_EQ(b->ToutSelectionner[std::size_t(k)], 1) << k;
+         }},
+        {"the focus back while loaded: the line left goes blue, the current line takes it",
+         [] { return TroisNoms(); },
+         [&](BoiteDeSaisie* b) {
+             b->ChampsLignes[2]->Focus();
+             win16::RunUntilIdle();
+             ASSERT_EQ(b->LignePrecedente, 1);
+             b->Libelles[1]->FixeCouleur(4);
+             b->SaisieChargee = true;
+             SendMessage(b->hwnd, WM_SETFOCUS, 0, 0);
+             win16::RunUntilIdle();
+             EXPECT_EQ(b->Libelles[1]->Couleur(), 1);
+             EXPECT_EQ(GetFocus(), b->ChampsLignes[2]->hwnd);
+         }},
+        {"the panels' closing and a refused preview give the focus back to the line",
+         [] { return TroisNoms(); },
+         [&](BoiteDeSaisie* b) {
+             for (const auto& [message, wp] : {std::pair{kMsgFermeApercu, 0},
+                                               {kMsgAidePrototype, 0},
+                                               {kMsgApercuExpression, 0}}) {
+                 b->BoutonDefaut->Focus();
+                 win16::RunUntilIdle();
+                 SendMessage(b->hwnd, message, WPARAM(wp), 0);
+                 win16::RunUntilIdle();
+                 EXPECT_EQ(GetFocus(), b->ChampsLignes[1]->hwnd) << message;
+                 EXPECT_EQ(b->Apercu, nullptr);
+             }
+             EXPECT_TRUE(figure->recus.empty());
+         }},
+        {"an edit line of 80 characters goes back whole",
+         [] {
+             auto d = DeuxRangs();
+             return d;
+         },
+         [&](BoiteDeSaisie* b) {
+             const std::string plein(80, 'A');
+             b->ChampsLignes[1]->SetText(plein);
+             b->ChampsLignes[1]->SetSelection(2, 5);
+             b->LitSaisie();
+             EXPECT_EQ(b->Description->LignesDialogue[1].TexteLigne.str(), plein);
+             EXPECT_EQ(b->Description->DebutSelection, 2);
+             EXPECT_EQ(b->Description->FinSelection, 5);
+             EXPECT_EQ(b->Description->LigneCourante, 1);
+         }},
+        {"reloading shows the engine's texts and keeps the lists", [] { return AvecListes(); },
+         [&](BoiteDeSaisie* b) {
+             b->Description->LignesDialogue[1].TexteLigne.assign("AB", core::Overflow::Cut);
+             b->Description->LignesDialogue[0].TexteLigne.assign("Z", core::Overflow::Cut);
+             b->ActualiseSaisie();
+             EXPECT_TRUE(b->SaisieChargee);
+             EXPECT_EQ(b->ChampsLignes[1]->GetText(), "AB");
+             EXPECT_EQ(b->PremiereListe->GetCount(), 2);
+             EXPECT_EQ(GetFocus(), b->ChampsLignes[1]->hwnd);
+         }},
+        {"the focus back while not loaded reloads the lines", [] { return TroisNoms(); },
+         [&](BoiteDeSaisie* b) {
+             SetFocus(figure->hwnd);
+             win16::RunUntilIdle();
+             ASSERT_FALSE(b->SaisieChargee);
+             b->Description->LignesDialogue[2].TexteLigne.assign("K", core::Overflow::Cut);
+             b->Description->LigneCourante = 2;
+             SendMessage(b->hwnd, WM_SETFOCUS, 0, 0);
+             win16::RunUntilIdle();
+             EXPECT_EQ(b->ChampsLignes[2]->GetText(), "K");
+             EXPECT_EQ(b->LigneCourante, 2);
+             EXPECT_EQ(GetFocus(), b->ChampsLignes[2]->hwnd);
+         }},
+        {"a line left: its label back to blue, its text selected whole once, then the caret at "
+         "its end",
+         [] { return TroisNoms(); },
+         [&](BoiteDeSaisie* b) {
+             b->ChampsLignes[1]->SetText("ABC");
+             b->ActiveLigne(2);
+             EXPECT_EQ(b->LigneCourante, 2);
+             EXPECT_EQ(b->LignePrecedente, 1);
+             EXPECT_EQ(b->Libelles[1]->Couleur(), 1);
+             EXPECT_EQ(b->Libelles[2]->Couleur(), 4);
+             EXPECT_EQ(Selection(b->ChampsLignes[1], false), 0);
+             EXPECT_EQ(Selection(b->ChampsLignes[1], true), 3);
+             EXPECT_EQ(b->ToutSelectionner[1], 0);
+             b->ActiveLigne(1);
+             b->ChampsLignes[1]->SetSelection(0, 0);
+             b->ActiveLigne(3);
+             EXPECT_EQ(Selection(b->ChampsLignes[1], false), 3);
+             EXPECT_EQ(Selection(b->ChampsLignes[1], true), 3);
+             EXPECT_TRUE(figure->recus.empty());
+         }},
+        {"the current line again: the selection collapses to its end", [] { return TroisNoms(); },
+         [&](BoiteDeSaisie* b) {
+             b->ChampsLignes[2]->SetText("ABCD");
+             b->ActiveLigne(2);
+             b->Description->DebutSelection = 1;
+             b->Description->FinSelection = 3;
+             b->ActiveLigne(2);
+             EXPECT_EQ(Selection(b->ChampsLignes[2], false), 3);
+             EXPECT_EQ(Selection(b->ChampsLignes[2], true), 3);
+             EXPECT_EQ(b->Description->DebutSelection, 3);
+             EXPECT_EQ(b->LigneCourante, 2);
+         }},
+        {"a list or line 0 activated: the roaming button back over Ok, nothing more",
+         [] { return AvecListes(); },
+         [&](BoiteDeSaisie* b) {
+             SendMessage(b->hwnd, kMsgSaisieTab, 1, 0);
+             ASSERT_EQ(b->IdBoutonDefaut, 12);
+             for (int n : {35, 36, 0}) {
+                 SendMessage(b->hwnd, kMsgLigneActive, WPARAM(n), 0);
+                 EXPECT_EQ(b->IdBoutonDefaut, 15) << n;
+                 EXPECT_EQ(TexteDe(b->BoutonDefaut), "Ok");
+                 EXPECT_EQ(Place(b->BoutonDefaut), Place(b->BoutonsSaisie[b->IndiceOk]));
+                 EXPECT_EQ(b->LigneCourante, 1) << n;
+                 EXPECT_FALSE(b->SaisieChargee);
+             }
+         }},
+        {"the object list follows the line while it is open", [] { return TroisNoms(); },
+         [&](BoiteDeSaisie* b) {
+             Bouton(b, 12);
+             EXPECT_TRUE(b->ListeObjetsOuverte);
+             EXPECT_EQ(figure->recus, (std::vector<R>{{kMsgListeObjetsSaisie, 1, 0}}));
+             figure->recus.clear();
+             b->ActiveLigne(2);
+             EXPECT_EQ(figure->recus, (std::vector<R>{{kMsgListeObjetsSaisie, 2, 0}}));
+             figure->recus.clear();
+             SendMessage(b->hwnd, kMsgFinListeObjets, 0, 0);
+             b->ActiveLigne(3);
+             EXPECT_TRUE(figure->recus.empty());
+         }},
+        {"E shown only on an expression line", [] { return Affichage(); },
+         [&](BoiteDeSaisie* b) {
+             b->ActiveLigne(2);
+             EXPECT_FALSE(IsWindowVisible(b->BoutonsSaisie[1]->hwnd));
+             b->ActiveLigne(1);
+             EXPECT_TRUE(IsWindowVisible(b->BoutonsSaisie[1]->hwnd));
+             // Back to the same line from a list: E again.
+             b->ActiveLigne(35);
+             EXPECT_FALSE(IsWindowVisible(b->BoutonsSaisie[1]->hwnd));
+             b->ActiveLigne(1);
+             EXPECT_TRUE(IsWindowVisible(b->BoutonsSaisie[1]->hwnd));
+         }},
+        {"one line: Down and Up stay on it", [] { return DeuxRangs(); },
+         [&](BoiteDeSaisie* b) {
+             SendMessage(b->hwnd, kMsgSaisieBas, 1, 0);
+             EXPECT_EQ(b->LigneCourante, 1);
+             SendMessage(b->hwnd, kMsgSaisieHaut, 1, 0);
+             EXPECT_EQ(b->LigneCourante, 1);
+         }},
+        {"Tab from an expression line: the roaming button takes E's caption and place",
+         [] { return Affichage(); },
+         [&](BoiteDeSaisie* b) {
+             SendMessage(b->hwnd, kMsgSaisieTab, 1, 0);
+             EXPECT_EQ(b->IdBoutonDefaut, 11);
+             EXPECT_EQ(TexteDe(b->BoutonDefaut), "E");
+             EXPECT_EQ(Place(b->BoutonDefaut), Place(b->BoutonsSaisie[1]));
+             EXPECT_EQ(GetFocus(), b->BoutonDefaut->hwnd);
+         }},
+        {"Tab round a box without expressions: R, Aide, Annuler, the line",
+         [] { return DeuxRangs(); },
+         [&](BoiteDeSaisie* b) {
+             SendMessage(b->hwnd, kMsgSaisieTab, 1, 0);
+             for (int id : {12, 13, 14}) {
+                 EXPECT_EQ(b->IdBoutonDefaut, id);
+                 SendMessage(b->hwnd, kMsgSaisieTab, WPARAM(b->NombreControles + 1), 0);
+             }
+             EXPECT_EQ(GetFocus(), b->ChampsLignes[1]->hwnd);
+         }},
+        {"Tab round a box without expressions and without Aide", [] { return DeuxRangs(0); },
+         [&](BoiteDeSaisie* b) {
+             SendMessage(b->hwnd, kMsgSaisieTab, 1, 0);
+             EXPECT_EQ(b->IdBoutonDefaut, 12);
+             SendMessage(b->hwnd, kMsgSaisieTab, WPARAM(b->NombreControles + 1), 0);
+             EXPECT_EQ(b->IdBoutonDefaut, 14);
+             SendMessage(b->hwnd, kMsgSaisieTab, WPARAM(b->NombreControles + 1), 0);
+             EXPECT_EQ(GetFocus(), b->ChampsLignes[1]->hwnd);
+         }},
+        {"Tab from Annuler with a shown unit list: the unit list, the first list, the line",
+         [] { return AvecListes(); },
+         [&](BoiteDeSaisie* b) {
+             SendMessage(b->hwnd, kMsgSaisieTab, 1, 0);
+             SendMessage(b->hwnd, kMsgSaisieTab, WPARAM(b->NombreControles + 1), 0);
+             SendMessage(b->hwnd, kMsgSaisieTab, WPARAM(b->NombreControles + 1), 0);
+             ASSERT_EQ(b->IdBoutonDefaut, 14);
+             SendMessage(b->hwnd, kMsgSaisieTab, WPARAM(b->NombreControles + 1), 0);
+             EXPECT_EQ(GetFocus(), b->ListeUnites->hwnd);
+             EXPECT_EQ(b->IdBoutonDefaut, 15);
+             SendMessage(b->hwnd, kMsgSaisieTab, 36, 0);
+             EXPECT_EQ(GetFocus(), b->PremiereListe->hwnd);
+             SendMessage(b->hwnd, kMsgSaisieTab, 35, 0);
+             EXPECT_EQ(GetFocus(), b->ChampsLignes[1]->hwnd);
+         }},
+        {"Tab from Annuler with a hidden unit list: the first list",
+         [] { return AvecListes(false, false); },
+         [&](BoiteDeSaisie* b) {
+             SendMessage(b->hwnd, kMsgSaisieTab, 5, 0); // "Annuler"'s index
+             EXPECT_EQ(GetFocus(), b->PremiereListe->hwnd);
+             EXPECT_EQ(b->IdBoutonDefaut, 15);
+         }},
+        {"Tab from Annuler with only a hidden unit list: the line",
+         [] {
+             auto d = AvecListes(false, false);
+             d->GenrePremiereLigne = '-';
+             return d;
+         },
+         [&](BoiteDeSaisie* b) {
+             SendMessage(b->hwnd, kMsgSaisieTab, 1, 0);
+             SendMessage(b->hwnd, kMsgSaisieTab, WPARAM(b->NombreControles + 1), 0);
+             SendMessage(b->hwnd, kMsgSaisieTab, WPARAM(b->NombreControles + 1), 0);
+             ASSERT_EQ(b->IdBoutonDefaut, 14);
+             SendMessage(b->hwnd, kMsgSaisieTab, WPARAM(b->NombreControles + 1), 0);
+             EXPECT_EQ(GetFocus(), b->ChampsLignes[1]->hwnd);
+         }},
+        {"Tab from the unit list alone: the line",
+         [] {
+             auto d = AvecListes();
+             d->GenrePremiereLigne = '-';
+             return d;
+         },
+         [&](BoiteDeSaisie* b) {
+             ASSERT_EQ(b->PremiereListe, nullptr);
+             b->ListeUnites->Focus();
+             SendMessage(b->hwnd, kMsgSaisieTab, 36, 0);
+             EXPECT_EQ(GetFocus(), b->ChampsLignes[1]->hwnd);
+         }},
+        {"Enter: the roaming button acts as the button it stands for; a line validates",
+         [] { return Affichage(); },
+         [&](BoiteDeSaisie* b) {
+             b->ChampsLignes[1]->SetText("t");
+             SendMessage(b->hwnd, kMsgSaisieTab, 1, 0);
+             SendMessage(b->hwnd, kMsgSaisieTab, WPARAM(b->NombreControles + 1), 0);
+             ASSERT_EQ(b->IdBoutonDefaut, 12);
+             SendMessage(b->hwnd, kMsgSaisieEntree, WPARAM(b->NombreControles + 1), 10);
+             EXPECT_EQ(figure->recus, (std::vector<R>{{kMsgListeObjetsSaisie, 0, 0}}));
+             figure->recus.clear();
+             SendMessage(b->hwnd, kMsgSaisieEntree, 3, 14);
+             EXPECT_EQ(figure->recus, (std::vector<R>{{kMsgResultatSaisie, 0, kSaisieAnnulee}}));
+             figure->recus.clear();
+             SendMessage(b->hwnd, kMsgSaisieEntree, 3, 16);
+             EXPECT_TRUE(figure->recus.empty());
+             SendMessage(b->hwnd, kMsgSaisieEntree, 2, 0);
+             EXPECT_EQ(figure->recus, (std::vector<R>{{kMsgResultatSaisie, 0, kSaisieValidee}}));
+             figure->recus.clear();
+             SendMessage(b->hwnd, kMsgSaisieEntree, 35, 0);
+             EXPECT_EQ(figure->recus, (std::vector<R>{{kMsgResultatSaisie, 0, kSaisieValidee}}));
+         }},
+        {"Enter on the roaming button over E, over R without E, on Aide and Ok by id",
+         [] { return Affichage(); },
+         [&](BoiteDeSaisie* b) {
+             b->ChampsLignes[1]->SetText("t");
+             b->ChampsLignes[2]->SetText("n");
+             SendMessage(b->hwnd, kMsgSaisieTab, 1, 0);
+             ASSERT_EQ(b->IdBoutonDefaut, 11);
+             SendMessage(b->hwnd, kMsgSaisieEntree, WPARAM(b->NombreControles + 1), 10);
+             EXPECT_EQ(figure->recus, (std::vector<R>{{kMsgResultatSaisie, 0, kSaisieExpression}}));
+             figure->recus.clear();
+             SendMessage(b->hwnd, kMsgSaisieEntree, 5, 13);
+             EXPECT_EQ(figure->recus, (std::vector<R>{{kMsgResultatSaisie, 0, kSaisieAide}}));
+             figure->recus.clear();
+             SendMessage(b->hwnd, kMsgSaisieEntree, 7, 15);
+             EXPECT_EQ(figure->recus, (std::vector<R>{{kMsgResultatSaisie, 0, kSaisieValidee}}));
+         }},
+        {"Enter on the roaming button over R in a box without E", [] { return DeuxRangs(); },
+         [&](BoiteDeSaisie* b) {
+             SendMessage(b->hwnd, kMsgSaisieTab, 1, 0);
+             ASSERT_EQ(b->IdBoutonDefaut, 12);
+             SendMessage(b->hwnd, kMsgSaisieEntree, WPARAM(b->NombreControles + 1), 10);
+             EXPECT_TRUE(b->ListeObjetsOuverte);
+             EXPECT_EQ(figure->recus, (std::vector<R>{{kMsgListeObjetsSaisie, 0, 0}}));
+         }},
+        {"R closes the preview and asks again while the list is open", [] { return TroisNoms(); },
+         [&](BoiteDeSaisie* b) {
+             SendMessage(b->hwnd, kMsgApercuExpression, 1, 0);
+             ASSERT_NE(b->Apercu, nullptr);
+             Bouton(b, 12);
+             EXPECT_EQ(b->Apercu, nullptr);
+             Bouton(b, 12);
+             EXPECT_EQ(figure->recus, (std::vector<R>{{kMsgListeObjetsSaisie, 1, 0},
+                                                      {kMsgListeObjetsSaisie, 1, 0}}));
+         }},
+        {"Ok on incomplete data closes the preview all the same", [] { return TroisNoms(); },
+         [&](BoiteDeSaisie* b) {
+             SendMessage(b->hwnd, kMsgApercuExpression, 1, 0);
+             ASSERT_NE(b->Apercu, nullptr);
+             win16::AnswerMessageBoxes({IDOK});
+             Bouton(b, 15);
+             EXPECT_EQ(b->Apercu, nullptr);
+             EXPECT_TRUE(figure->recus.empty());
+         }},
+        {"Aide closes the preview; a prototype with no help text asks the figure window",
+         [] {
+             auto d = Prototype("Milieu");
+             LigneProto(*d, 1, "A", 4, true);
+             d->TexteAidePrototype = "";
+             return d;
+         },
+         [&](BoiteDeSaisie* b) {
+             SendMessage(b->hwnd, kMsgApercuExpression, 1, 0);
+             ASSERT_NE(b->Apercu, nullptr);
+             Bouton(b, 13);
+             EXPECT_EQ(b->Apercu, nullptr);
+             EXPECT_EQ(b->AideProto, nullptr);
+             EXPECT_EQ(figure->recus, (std::vector<R>{{kMsgResultatSaisie, 0, kSaisieAide}}));
+         }},
+        {"the box going takes its preview with it", [] { return TroisNoms(); },
+         [&](BoiteDeSaisie* b) {
+             SendMessage(b->hwnd, kMsgApercuExpression, 1, 0);
+             ASSERT_NE(b->Apercu, nullptr);
+             HWND apercu = b->Apercu->hwnd;
+             DestroyWindow(b->hwnd);
+             win16::RunUntilIdle();
+             EXPECT_FALSE(IsWindow(apercu));
+         }},
+        {"Ok with the current line empty: the word, the line stays, nothing sent",
+         [] { return TroisNoms(); },
+         [&](BoiteDeSaisie* b) {
+             b->ChampsLignes[1]->SetText("A");
+             b->ChampsLignes[3]->SetText("C");
+             b->ChampsLignes[2]->Focus();
+             win16::RunUntilIdle();
+             win16::AnswerMessageBoxes({IDOK});
+             Bouton(b, 15);
+             EXPECT_EQ(win16::MessageBoxHistory().back().text, "Saisie incompl\xE8te");
+             EXPECT_EQ(b->LigneCourante, 2);
+             EXPECT_EQ(GetFocus(), b->ChampsLignes[2]->hwnd);
+             EXPECT_TRUE(figure->recus.empty());
+         }},
+        {"Ok with lines 2 and 3 empty: line 2 is the one to fill", [] { return TroisNoms(); },
+         [&](BoiteDeSaisie* b) {
+             b->ChampsLignes[1]->SetText("A");
+             win16::AnswerMessageBoxes({IDOK});
+             Bouton(b, 15);
+             EXPECT_EQ(b->LigneCourante, 2);
+             EXPECT_EQ(b->Description->LigneCourante, 2);
+             EXPECT_TRUE(figure->recus.empty());
+         }},
+        {"Ok with an empty line that may stay empty, and a line of blanks: sent",
+         [] {
+             auto d = TroisNoms();
+             d->LignesDialogue[2].PeutEtreVide = true;
+             return d;
+         },
+         [&](BoiteDeSaisie* b) {
+             b->ChampsLignes[1]->SetText("A");
+             b->ChampsLignes[3]->SetText(" ");
+             Bouton(b, 15);
+             EXPECT_EQ(figure->recus, (std::vector<R>{{kMsgResultatSaisie, 0, kSaisieValidee}}));
+             EXPECT_EQ(b->Description->LignesDialogue[3].TexteLigne.str(), " ");
+             EXPECT_EQ(b->Libelles[1]->Couleur(), 1);
+         }},
+        {"E on an expression line asks for the preview, on another line only saves",
+         [] { return Affichage(); },
+         [&](BoiteDeSaisie* b) {
+             b->ChampsLignes[1]->SetText("1/2");
+             Bouton(b, 11);
+             EXPECT_EQ(figure->recus, (std::vector<R>{{kMsgResultatSaisie, 0, kSaisieExpression}}));
+             EXPECT_EQ(b->Description->LignesDialogue[1].TexteLigne.str(), "1/2");
+             figure->recus.clear();
+             b->ActiveLigne(2);
+             b->ChampsLignes[2]->SetText("Z");
+             b->DemandeExpression();
+             EXPECT_TRUE(figure->recus.empty());
+             EXPECT_EQ(b->Description->LignesDialogue[2].TexteLigne.str(), "Z");
+             // The preview opens at the box's right edge, 15 below its top.
+             b->Description->Expression.assign("1/2", core::Overflow::Cut);
+             SendMessage(b->hwnd, kMsgApercuExpression, 1, 0);
+             ASSERT_NE(b->Apercu, nullptr);
+             RECT rb, ra;
+             GetWindowRect(b->hwnd, &rb);
+             GetWindowRect(b->Apercu->hwnd, &ra);
+             EXPECT_EQ(ra.left, rb.right - 5);
+             EXPECT_EQ(ra.top, rb.top + 15);
+             b->ActiveLigne(1);
+             SendMessage(b->hwnd, kMsgApercuExpression, 1, 0);
+             b->DemandeExpression();
+             EXPECT_TRUE(figure->recus.empty());
+         }},
+        {"Aide and F1 ask the figure window for help; F1 only with a command",
+         [] { return TroisNoms(); },
+         [&](BoiteDeSaisie* b) {
+             Bouton(b, 13);
+             EXPECT_EQ(figure->recus, (std::vector<R>{{kMsgResultatSaisie, 0, kSaisieAide}}));
+             figure->recus.clear();
+             SendMessage(b->hwnd, kMsgSaisieAide, 1, 0);
+             EXPECT_EQ(figure->recus, (std::vector<R>{{kMsgResultatSaisie, 0, kSaisieAide}}));
+             figure->recus.clear();
+             b->Description->CommandeDialogue = 0;
+             SendMessage(b->hwnd, kMsgSaisieAide, 1, 0);
+             EXPECT_TRUE(figure->recus.empty());
+             SendMessage(b->hwnd, kMsgAidePrototype, 1, 0);
+             EXPECT_EQ(figure->recus, (std::vector<R>{{kMsgResultatSaisie, 0, kSaisieAide}}));
+         }},
+        {"a prototype's help text opens its window under the box instead",
+         [] {
+             auto d = Prototype("Milieu");
+             LigneProto(*d, 1, "A", 4, true);
+             d->TexteAidePrototype = "Ligne1";
+             return d;
+         },
+         [&](BoiteDeSaisie* b) {
+             SendMessage(b->hwnd, kMsgSaisieAide, 1, 0);
+             ASSERT_NE(b->AideProto, nullptr);
+             EXPECT_TRUE(figure->recus.empty());
+             RECT rb, ra;
+             GetWindowRect(b->hwnd, &rb);
+             GetWindowRect(b->AideProto->hwnd, &ra);
+             EXPECT_EQ(ra.left, rb.left + 10);
+             EXPECT_EQ(ra.top, rb.bottom - 20);
+             // Once open, no second one.
+             AidePrototype* a = b->AideProto;
+             b->DemandeAide();
+             EXPECT_EQ(b->AideProto, a);
+             // Low on the screen: moved up by tens until it fits.
+             MoveWindow(b->hwnd, 10, 500, b->attr.w, b->attr.h, TRUE);
+             b->ActiveLigne(1);
+             b->DemandeAide();
+             ASSERT_NE(b->AideProto, nullptr);
+             GetWindowRect(b->hwnd, &rb);
+             GetWindowRect(b->AideProto->hwnd, &ra);
+             int y = rb.bottom - 20;
+             while (y + 35 > 600)
+                 y -= 10;
+             EXPECT_EQ(ra.top, y);
+             EXPECT_LT(ra.top, rb.bottom - 20);
+         }},
+        {"Annuler closes the panels first; Esc cancels", [] { return Affichage(); },
+         [&](BoiteDeSaisie* b) {
+             b->Description->Expression.assign("1", core::Overflow::Cut);
+             SendMessage(b->hwnd, kMsgApercuExpression, 1, 0);
+             ASSERT_NE(b->Apercu, nullptr);
+             Bouton(b, 14);
+             EXPECT_EQ(b->Apercu, nullptr);
+             EXPECT_EQ(figure->recus, (std::vector<R>{{kMsgResultatSaisie, 0, kSaisieAnnulee}}));
+             figure->recus.clear();
+             SendMessage(b->hwnd, kMsgSaisieEchap, 1, 0);
+             EXPECT_EQ(figure->recus, (std::vector<R>{{kMsgResultatSaisie, 0, kSaisieAnnulee}}));
+         }},
+        {"symbols: over the selection, the guillemets, none past the length counting the selection",
+         [] {
+             auto d = Affichage();
+             d->LignesDialogue[1].LongueurMaxi = 8;
+             return d;
+         },
+         [&](BoiteDeSaisie* b) {
+             const struct {
+                 const char* texte;
+                 int debut, fin, k;
+                 const char* attendu;
+                 int caret;
+             } insertions[] = {
+                 {"a+b", 2, 3, 1, "a+PI", 4},
+                 {"abcd", 0, 4, 5, "abcd", -1},
+                 {"", 0, 0, 9, "\xAB \xBB", 3},
+             };
+             for (const auto& i : insertions) {
+                 b->ChampsLignes[1]->SetText(i.texte);
+                 b->ChampsLignes[1]->SetSelection(i.debut, i.fin);
+                 SendMessage(b->hwnd, kMsgInsereSymbole, WPARAM(i.k), 0);
+                 win16::RunUntilIdle();
+                 EXPECT_EQ(b->ChampsLignes[1]->GetText(), i.attendu) << i.texte;
+                 if (i.caret >= 0) {
+                     EXPECT_EQ(b->Description->DebutSelection, i.caret) << i.texte;
+                     EXPECT_EQ(Selection(b->ChampsLignes[1], true), i.caret) << i.texte;
+                 }
+             }
+         }},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        auto d = c.decrit();
+        BoiteDeSaisie* b = Boite(*d);
+        c.joue(b);
+        delete b;
+        win16::RunUntilIdle();
+        figure->recus.clear();
     }
 }
 
