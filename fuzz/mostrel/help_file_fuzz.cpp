@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ContainerInStream in(path.c_str(), 256, kHelpSignature);
         HelpHeader header;
         if (in.error() == 0 && HelpReadHeader(in, header)) {
-            std::vector<char> title(header.title_area), text(header.text_area);
+            std::vector<char> title(header.title_area), text(HelpTextRoom(header));
             for (int t = 0; t < header.topics && t < 64; ++t) {
                 HelpRecord record;
                 const bool whole = HelpLoadTopic(in, header, t, true, title.data(), text.data(), record);

@@ -37,6 +37,7 @@ struct HelpState {
     HelpRecord current;
     std::vector<Entry> history; // the oldest first
     std::uint8_t hold_stack = 0;
+    bool running = false; // HelpShow's modal run, whoever started it
     int stack = kMinStack;
     Control* window = nullptr;
     TextInfo* viewer = nullptr;
@@ -133,7 +134,9 @@ void HookHandler(Event& event, EventHook& hook) {
         hook.active = 0;
         return;
     }
-    if (gHelp->window->Is(kWinPassive) || RepaintHold() > 0)
+    // Help already on the screen is not opened again, even when it was
+    // shown by a caller other than this hook.
+    if (gHelp->window->Is(kWinPassive) || gHelp->running || RepaintHold() > 0)
         return;
     event.consumed = 1;
     hook.active = 0;
@@ -200,7 +203,7 @@ int HelpOpen(const char* file_name) {
     h.stack = std::max<int>(kMinStack, RsrInt(&HelpContext(), nullptr, "Stack"));
     h.title.assign(h.header.title_area, 0);
     h.link_title.assign(h.header.title_area, 0);
-    h.text.assign(std::size_t(h.header.text_area) + 1, 0);
+    h.text.assign(HelpTextRoom(h.header) + 1, 0);
     BuildWindow();
     Load(0);
     Show(nullptr);
@@ -276,6 +279,7 @@ int HelpShow(int topic) {
         Fail("HelpWin");
         return -1;
     }
+    h.running = true;
     for (;;) {
         const int result = WinRunModal(h.window, false);
         if (!gHelp || !gHelp->window || result < 0)
@@ -285,6 +289,8 @@ int HelpShow(int topic) {
         else
             Fail("Help");
     }
+    if (gHelp)
+        gHelp->running = false;
     if (gHelp && gHelp->window) {
         WinShow(gHelp->window, 2);
         CloseFile();

@@ -57,6 +57,10 @@ bool HelpReadHeader(StreamBase& stream, HelpHeader& header) {
     return header.topics > 0 && header.title_area > 0 && header.text_area > 0;
 }
 
+std::size_t HelpTextRoom(const HelpHeader& header) {
+    return std::size_t(header.text_area) + 2 * std::size_t(header.topics);
+}
+
 bool HelpLoadTopic(StreamBase& stream, const HelpHeader& header, int topic, bool whole,
                    char* title, char* text, HelpRecord& record) {
     std::strncpy(title, "?!?", header.title_area);
@@ -70,7 +74,8 @@ bool HelpLoadTopic(StreamBase& stream, const HelpHeader& header, int topic, bool
     HelpRecord r{Long(raw), Word(raw + 4), Word(raw + 6), Word(raw + 8)};
     // The record's own lengths are outside data: they must fit the areas.
     const std::int64_t body = std::int64_t(r.text_length) + 2 * std::int64_t(r.links);
-    if (r.title_length > header.title_area || body > header.text_area || r.text_length == 0)
+    if (r.title_length > header.title_area || body > std::int64_t(HelpTextRoom(header)) ||
+        r.text_length == 0)
         return false;
     const std::int64_t at = kHelpHeaderSize + std::int64_t(r.offset);
     if (!ReadAt(stream, at, title, r.title_length)) {

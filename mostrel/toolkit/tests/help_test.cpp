@@ -13,6 +13,7 @@
 #include "mostrel/container.h"
 #include "mostrel/help_file.h"
 #include "mostrel/prompt.h"
+#include "mostrel/scroll.h"
 #include "mostrel/text_info.h"
 #include "widget_fixture.h"
 
@@ -231,7 +232,7 @@ TEST_F(HelpTest, DamagedRecordLengthsAreRefused) {
         ContainerInStream in(file.c_str(), 256, kHelpSignature);
         HelpHeader header;
         ASSERT_TRUE(HelpReadHeader(in, header));
-        std::vector<char> title(header.title_area), text(header.text_area);
+        std::vector<char> title(header.title_area), text(HelpTextRoom(header));
         HelpRecord r;
         EXPECT_TRUE(HelpLoadTopic(in, header, 0, true, title.data(), text.data(), r)) << d.what;
         EXPECT_FALSE(HelpLoadTopic(in, header, 1, true, title.data(), text.data(), r)) << d.what;
@@ -283,7 +284,7 @@ std::vector<HelpTopicData> Seven() {
 
 constexpr std::uint32_t kStamp = 0x12345678;
 
-class HelpWalk : public HelpTest {
+class HelpCases : public HelpTest {
 public:
     using WidgetTest::Beeps;
     static std::string Trim(std::string s) {
@@ -318,6 +319,13 @@ public:
         return s;
     }
     int beeps_before = 0;
+    // An editor window with topic 3, active.
+    static void OpenEditor() {
+        PromptInit();
+        auto* editor = new testing::Holder({0, 0, 99, 99}, "Editor");
+        WinOpen(editor, Display());
+        Display()->FocusChild(editor);
+    }
     static int OpenDescriptorsTo(const std::string& file) {
         int n = 0;
         for (int fd = 0; fd < 1024; ++fd) {
@@ -331,7 +339,7 @@ public:
     }
 };
 
-TEST_F(HelpWalk, Cases) {
+TEST_F(HelpCases, Cases) {
     using Bytes = std::vector<std::uint8_t>;
     const Bytes good = HelpFileBytes(Seven(), kStamp);
     const std::size_t header = sizeof kHelpSignature;
@@ -344,12 +352,12 @@ TEST_F(HelpWalk, Cases) {
         const char* id;
         std::string resources;
         Bytes file;
-        std::function<std::string(HelpWalk&)> run; // empty: HelpOpen's result
+        std::function<std::string(HelpCases&)> run; // empty: HelpOpen's result
         std::string expected;
     } cases[] = {
         {"unused header bytes and any stamp without TimeComp", "",
          patched(header + 4, {0xFF, 0xFF, 0xFF, 0xFF}),
-         [](HelpWalk& t) {
+         [](HelpCases& t) {
              const bool hidden = !HelpWindow()->Shown();
              Key(27);
              const int shown = HelpShow(0);
@@ -366,7 +374,7 @@ TEST_F(HelpWalk, Cases) {
          "-1 topic -1 beeps 1 error TimeHelp"},
         {"no topics", "", patched(header + 8, {0, 0}), nullptr, "-1 topic -1 beeps 1 error Help"},
         {"window and status flags", "", good,
-         [](HelpWalk&) {
+         [](HelpCases&) {
              Text* status = Child(nullptr, "Status");
              const Rect s = status->rect, w = HelpWindow()->rect;
              char buf[64];
@@ -376,7 +384,7 @@ TEST_F(HelpWalk, Cases) {
          },
          "0x22 0x14 1"},
         {"help file closed between showings", "", good,
-         [](HelpWalk& t) {
+         [](HelpCases& t) {
              int open = t.OpenDescriptorsTo(t.path);
              Key(13);
              Key(27);
@@ -386,7 +394,7 @@ TEST_F(HelpWalk, Cases) {
          },
          "0"},
         {"topic bounds", "", good,
-         [](HelpWalk& t) {
+         [](HelpCases& t) {
              std::string s;
              for (int topic : {6, 7}) {
                  Key(27);
@@ -398,7 +406,7 @@ TEST_F(HelpWalk, Cases) {
          },
          "Topic 6;Topic 0;Topic 0"},
         {"Esc leaves, the close button too", "", good,
-         [](HelpWalk& t) {
+         [](HelpCases& t) {
              Key(27);
              const int esc = HelpShow(4);
              Control* frame = HelpWindow();
@@ -428,14 +436,14 @@ TEST_F(HelpWalk, Cases) {
          "0"},
         {"a percent sign in a title is shown as it is", "",
          HelpFileBytes({{"100% sure", "x\n", {}}}, 0),
-         [](HelpWalk& t) {
+         [](HelpCases& t) {
              Key(27);
              HelpShow(0);
              return t.TitleRow();
          },
          "100% sure"},
         {"the bad link", "", good,
-         [](HelpWalk& t) {
+         [](HelpCases& t) {
              Key(0x14D);
              Key(0x14D);
              Key(13);
@@ -446,7 +454,7 @@ TEST_F(HelpWalk, Cases) {
          },
          "topic 2 title 'Topic 2' status '' beeps 1 error Help"},
         {"a link to the topic shown is not pushed", "", good,
-         [](HelpWalk& t) {
+         [](HelpCases& t) {
              Key(13);    // 3 -> 4
              Key(0x14D); // self
              Key(13);
@@ -457,7 +465,7 @@ TEST_F(HelpWalk, Cases) {
          },
          "topic 3 title 'Topic 3' status '   -> Topic 4' beeps 0"},
         {"the last topic's next link is out of range", "", good,
-         [](HelpWalk& t) {
+         [](HelpCases& t) {
              Key(13);
              Key(27);
              HelpShow(6);
@@ -465,7 +473,7 @@ TEST_F(HelpWalk, Cases) {
          },
          "topic 0 title 'Topic 0' status '   -> Topic 1' beeps 0"},
         {"status of a link, of the bad item, of an out-of-range link", "", good,
-         [](HelpWalk& t) {
+         [](HelpCases& t) {
              Key(27);
              HelpShow(0);
              std::string s = "'" + StatusRow() + "' ";
@@ -480,7 +488,7 @@ TEST_F(HelpWalk, Cases) {
          },
          "'   -> Topic 1' '' '   -> ?!?' Topic 6"},
         {"Stack below 4 holds 4", "Help Stack i 2\nHelp HoldStack c 1\n", good,
-         [](HelpWalk& t) {
+         [](HelpCases& t) {
              for (int i = 0; i < 5; ++i)
                  Key(13);
              for (int i = 0; i < 4; ++i)
@@ -491,7 +499,7 @@ TEST_F(HelpWalk, Cases) {
          },
          "topic 2 title 'Topic 2' status '   -> Topic 3' beeps 1"},
         {"Stack 6", "Help Stack i 6\n", good,
-         [](HelpWalk& t) {
+         [](HelpCases& t) {
              for (int i = 0; i < 5; ++i)
                  Key(13);
              for (int i = 0; i < 6; ++i)
@@ -502,7 +510,7 @@ TEST_F(HelpWalk, Cases) {
          },
          "topic 0 title 'Topic 0' status '   -> Topic 1' beeps 1"},
         {"back with one entry", "", good,
-         [](HelpWalk& t) {
+         [](HelpCases& t) {
              Key(0x13C);
              Key(27);
              HelpShow(5);
@@ -510,7 +518,7 @@ TEST_F(HelpWalk, Cases) {
          },
          "topic 5 title 'Topic 5' status '   -> Topic 6' beeps 1"},
         {"home pushes topic 0, back returns", "", good,
-         [](HelpWalk& t) {
+         [](HelpCases& t) {
              Key(0x13D);
              Key(27);
              HelpShow(3);
@@ -524,7 +532,7 @@ TEST_F(HelpWalk, Cases) {
          "topic 0 title 'Topic 0' status '   -> Topic 1' beeps 0; topic 0 title 'Topic 0' status ' "
          "  -> Topic 1' beeps 1"},
         {"home and back keep the history", "Help HoldStack c 1\n", good,
-         [](HelpWalk& t) {
+         [](HelpCases& t) {
              Key(0x13D);
              Key(0x13C);
              Key(27);
@@ -533,7 +541,7 @@ TEST_F(HelpWalk, Cases) {
          },
          "topic 3 title 'Topic 3' status '   -> Topic 4' beeps 0"},
         {"the back button", "Help HoldStack c 1\n", good,
-         [](HelpWalk& t) {
+         [](HelpCases& t) {
              Key(13);
              Key(27);
              HelpShow(1);
@@ -548,7 +556,7 @@ TEST_F(HelpWalk, Cases) {
          },
          "topic 1 title 'Topic 1' status '   -> Topic 2' beeps 0"},
         {"held history: F1's topic goes on top", "Help HoldStack c 1\n", good,
-         [](HelpWalk& t) {
+         [](HelpCases& t) {
              Key(13);
              Key(13);
              Key(27);
@@ -570,7 +578,7 @@ TEST_F(HelpWalk, Cases) {
          "topic 0 title 'Topic 0' status '   -> Topic 1' beeps 0; topic 0 title 'Topic 0' status ' "
          "  -> Topic 1' beeps 0"},
         {"F1 takes the nearest topic outwards, none is the first", "*.Outer Help i 2\n", good,
-         [](HelpWalk& t) {
+         [](HelpCases& t) {
              PromptInit();
              auto* outer = new testing::Holder({0, 0, 99, 99}, "Outer");
              auto* inner = new testing::Holder({0, 0, 49, 49}, "Inner");
@@ -595,7 +603,7 @@ TEST_F(HelpWalk, Cases) {
          },
          "2 topic 0 title 'Topic 0' status '   -> Topic 1' beeps 0"},
         {"F1 again after Esc; F2 and F1 while painting is held are left alone", "", good,
-         [](HelpWalk& t) {
+         [](HelpCases& t) {
              PromptInit();
              auto* editor = new testing::Holder({0, 0, 99, 99}, "Editor");
              WinOpen(editor, Display());
@@ -618,7 +626,7 @@ TEST_F(HelpWalk, Cases) {
          },
          "-1 -1 3 3 back in the editor topic 3 title 'Topic 3' status '   -> Topic 4' beeps 0"},
         {"the help window gone", "", good,
-         [](HelpWalk& t) {
+         [](HelpCases& t) {
              PromptInit();
              auto* editor = new testing::Holder({0, 0, 99, 99}, "Editor");
              WinOpen(editor, Display());
@@ -644,7 +652,7 @@ TEST_F(HelpWalk, Cases) {
              b[sizeof kHelpSignature + kHelpHeaderSize + kHelpRecordSize + 19] = letter;
              return b;
          }(),
-         [](HelpWalk& t) {
+         [](HelpCases& t) {
              Key(27);
              HelpShow(0);
              return t.TitleRow();
@@ -656,7 +664,7 @@ TEST_F(HelpWalk, Cases) {
              b[sizeof kHelpSignature + kHelpHeaderSize + 3 * kHelpRecordSize + 2] = 0x7F;
              return b;
          }(),
-         [](HelpWalk& t) {
+         [](HelpCases& t) {
              Key(27); // the error box
              Key(27);
              HelpShow(3);
@@ -671,7 +679,7 @@ TEST_F(HelpWalk, Cases) {
              return HelpFileBytes(
                  {{"Long", text, std::vector<std::uint16_t>(40, 1)}, {"One", "x\n", {}}}, 0);
          }(),
-         [](HelpWalk&) {
+         [](HelpCases&) {
              for (int i = 0; i < 30; ++i)
                  Key(0x150); // Down
              Key(27);
@@ -692,7 +700,7 @@ TEST_F(HelpWalk, Cases) {
          "scrolled 5 25 0 0 / 5 25 0 0"},
         {"a link title wider than the status line", "",
          HelpFileBytes({{"Home", "<far>\n", {1}}, {std::string(60, 'W'), "x\n", {}}}, 0),
-         [](HelpWalk&) {
+         [](HelpCases&) {
              Key(27);
              HelpShow(0);
              const std::string row = Row(*Child(nullptr, "Status")->buffer, 0);
@@ -700,7 +708,7 @@ TEST_F(HelpWalk, Cases) {
          },
          "40    -> "},
         {"F1 after help could not open", "Help TimeComp l 1\n", good,
-         [](HelpWalk& t) {
+         [](HelpCases& t) {
              PromptInit();
              auto* editor = new testing::Holder({0, 0, 99, 99}, "Editor");
              WinOpen(editor, Display());
@@ -711,6 +719,175 @@ TEST_F(HelpWalk, Cases) {
                     std::to_string(HelpCurrentTopic());
          },
          "not opened: 1 -1"},
+        {"no Stack resource holds 4", "", good,
+         [](HelpCases& t) {
+             for (int i = 0; i < 5; ++i)
+                 Key(13);
+             for (int i = 0; i < 4; ++i)
+                 Key(0x13C);
+             Key(27);
+             HelpShow(0);
+             return t.Seen(0);
+         },
+         "topic 2 title 'Topic 2' status '   -> Topic 3' beeps 1"},
+        {"back right after opening beeps", "", good,
+         [](HelpCases& t) {
+             HelpBack();
+             return t.Seen(0);
+         },
+         "topic -1 title 'Topic 0' status '' beeps 1"},
+        {"a file that is not there", "", good,
+         [](HelpCases& t) {
+             HelpClose();
+             t.beeps_before = t.Beeps();
+             const int opened =
+                 HelpOpen((t.path.substr(0, t.path.rfind('/')) + "/MISSING.HLP").c_str());
+             return std::to_string(opened) + " " + t.Seen(0);
+         },
+         "-1 topic -1 beeps 1 error Help"},
+        {"a header cut short is refused and the file closed", "Help TimeComp l 99\n",
+         [&] {
+             Bytes b = good;
+             b.resize(header + 5);
+             return b;
+         }(),
+         [](HelpCases& t) { return std::to_string(t.OpenDescriptorsTo(t.path)) + " " + t.Seen(0); },
+         "not opened: 0 topic -1 beeps 1 error Help"},
+        {"any topic below 0 is the active window's", "", good,
+         [](HelpCases& t) {
+             OpenEditor();
+             Key(27);
+             const int shown = HelpShow(-7);
+             return std::to_string(shown) + " " + t.Seen(0);
+         },
+         "0 topic 3 title 'Topic 3' status '   -> Topic 4' beeps 0"},
+        {"both scroll bars", "", good,
+         [](HelpCases&) {
+             return std::to_string(ScrollBindV(HelpViewer()) != nullptr) +
+                    std::to_string(ScrollBindH(HelpViewer()) != nullptr);
+         },
+         "11"},
+        {"the title follows the title's pattern", "*.HelpWin.Title Pattern s \"Help: %s\"\n", good,
+         [](HelpCases& t) {
+             Key(27);
+             HelpShow(2);
+             return t.TitleRow();
+         },
+         "Help: Topic 2"},
+        {"a text cut short by the file's end", "",
+         [&] {
+             Bytes b = good;
+             b.resize(b.size() - 3); // into the last topic's link table
+             return b;
+         }(),
+         [](HelpCases& t) {
+             Key(27); // the error box
+             Key(27);
+             HelpShow(6);
+             return t.Seen(0);
+         },
+         "topic 6 title 'Topic 6' status '' beeps 1 error Help"},
+        {"an out-of-range topic with the first on top", "", good,
+         [](HelpCases& t) {
+             Key(27);
+             HelpShow(0);
+             HelpTopic(7);
+             HelpBack();
+             return t.Seen(0);
+         },
+         "topic 0 title 'Topic 0' status '   -> Topic 1' beeps 1"},
+        {"the file gone: help stays hidden and its history is emptied first", "", good,
+         [](HelpCases& t) {
+             Key(13);
+             Key(27);
+             HelpShow(0);
+             std::remove(t.path.c_str());
+             Key(27); // the error box
+             const int shown = HelpShow(0);
+             return std::to_string(shown) + (HelpWindow()->Shown() ? " shown " : " hidden ") +
+                    t.Seen(0);
+         },
+         "-1 hidden topic -1 title 'Topic 1' status '   -> Topic 2' beeps 1 error Help"},
+        {"Shift+F1 and F1 on a passive help window are left alone", "", good,
+         [](HelpCases& t) {
+             OpenEditor();
+             Key(0x354);
+             Key(27);
+             t.Run();
+             std::string s = std::to_string(HelpCurrentTopic());
+             HelpWindow()->flags |= kWinPassive;
+             Key(315);
+             Key(27);
+             t.Run();
+             HelpWindow()->flags &= std::uint16_t(~kWinPassive);
+             return s + " " + std::to_string(HelpCurrentTopic());
+         },
+         "-1 -1"},
+        {"F1 while help runs does not open it again", "Help HoldStack c 1\n", good,
+         [](HelpCases& t) {
+             OpenEditor();
+             Key(315);
+             Key(13); // the link is followed: the file is still open
+             Key(27);
+             const int shown = HelpShow(2);
+             std::string s = std::to_string(shown) + " " + t.Seen(0) + "; ";
+             Key(0x13C);
+             Key(27);
+             HelpShow(3);
+             return s + t.Seen(0);
+         },
+         "0 topic 3 title 'Topic 3' status '   -> Topic 4' beeps 0; "
+         "topic 2 title 'Topic 2' status '   -> Topic 3' beeps 0"},
+        {"F1 tries again after the file came back", "", good,
+         [](HelpCases& t) {
+             OpenEditor();
+             const std::string away = t.path + ".away";
+             std::rename(t.path.c_str(), away.c_str());
+             Key(315);
+             Key(27); // the error box
+             t.Run();
+             std::string s = std::to_string(HelpCurrentTopic()) + " ";
+             std::rename(away.c_str(), t.path.c_str());
+             Key(315);
+             Key(27);
+             t.Run();
+             return s + t.Seen(0);
+         },
+         "-1 topic 3 title 'Topic 3' status '   -> Topic 4' beeps 1 error Help"},
+        {"the link callback answers 1 for any item", "", good,
+         [](HelpCases&) {
+             TextInfo& viewer = *HelpViewer();
+             std::string s;
+             for (int item : {0, -1, 2, 5})
+                 s += std::to_string(viewer.callback(viewer, item, 0));
+             return s;
+         },
+         "1111"},
+        {"a topic without links", "", HelpFileBytes({{"Plain", "No <links> here\n", {}}}, 0),
+         [](HelpCases& t) {
+             Key(27);
+             HelpShow(0);
+             return t.Seen(0);
+         },
+         "topic 0 title 'Plain' status '' beeps 0"},
+        {"the link table may reach past the text area by two bytes a topic", "",
+         patched(header + 2, {26, 0}), // the longest text alone
+         [](HelpCases& t) {
+             Key(13);
+             Key(27);
+             HelpShow(6);
+             return t.Seen(0);
+         },
+         "topic 0 title 'Topic 0' status '   -> Topic 1' beeps 0"},
+        {"a topic past the text area and two bytes a topic is refused", "",
+         patched(header + 2, {15, 0}),
+         [](HelpCases& t) {
+             Key(27); // the error box
+             Key(27);
+             HelpShow(1);
+             return t.Seen(0);
+         },
+         "topic 1 title '?!?' status '' beeps 2 error Help"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);

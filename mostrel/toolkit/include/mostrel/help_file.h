@@ -36,9 +36,13 @@ void HelpScramble(std::uint8_t* bytes, std::size_t count);
 // false when it is short or announces no topics or empty areas.
 bool HelpReadHeader(StreamBase& stream, HelpHeader& header);
 
+// Room for a topic's text with its link table: the text area and two bytes
+// a topic, as help files are written.
+std::size_t HelpTextRoom(const HelpHeader& header);
+
 // Loads topic t: its record, its title into title (title_area bytes, always
 // ending in a zero; "?!?" when the title cannot be had) and, when whole, its
-// text and link table into text (text_area bytes; the text ends in a zero
+// text and link table into text (HelpTextRoom bytes; the text ends in a zero
 // inside its length). False when the record does not fit the areas or the
 // file, or a read fails: nothing of it is then used.
 bool HelpLoadTopic(StreamBase& stream, const HelpHeader& header, int topic, bool whole,
