@@ -280,6 +280,14 @@ int HelpShow(int topic) {
         return -1;
     }
     h.running = true;
+    // Cleared however the run ends, an error raised in it included, so that
+    // F1 can open help again afterwards.
+    struct RunEnd {
+        ~RunEnd() {
+            if (gHelp)
+                gHelp->running = false;
+        }
+    } run_end;
     for (;;) {
         const int result = WinRunModal(h.window, false);
         if (!gHelp || !gHelp->window || result < 0)
@@ -289,8 +297,6 @@ int HelpShow(int topic) {
         else
             Fail("Help");
     }
-    if (gHelp)
-        gHelp->running = false;
     if (gHelp && gHelp->window) {
         WinShow(gHelp->window, 2);
         CloseFile();
