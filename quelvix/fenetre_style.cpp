@@ -327,14 +327,18 @@ void FenetreStyle::DessineCellule(HDC dc, int element, bool apercu) const {
         const std::uint8_t c = CouleurCourante;
         const bool clair = c == 2 || c == 3 || c == 14 || c == 15;
         if (EtatFocus == kPastille) {
-            Crayon pointille(dc, PS_DOT, 2, CouleurPalette(clair ? 4 : 14));
-            Ligne(dc, r.left + 4, r.bottom - 6, r.right - 4, r.bottom - 6);
+            // Two one-pixel rows: a wider pen would draw its dots solid.
+            Crayon pointille(dc, PS_DOT, 1, CouleurPalette(clair ? 4 : 14));
+            for (int y : {r.bottom - 6, r.bottom - 5})
+                Ligne(dc, r.left + 4, y, r.right - 4, y);
         }
         HFONT petite = Police(true);
         HFONT ancienne = SelectObject(dc, petite);
         SetTextColor(dc, CouleurPalette(clair || c == 6 ? 0 : 15));
+        // Centred: at 6 pixels a character the words are wider than the swatch,
+        // and from its left edge their end would fall outside the window.
         const std::string s = TexteRessource(6161).substr(0, 16);
-        Texte(dc, r.left + 2, r.top + 4, s);
+        Texte(dc, std::max(0, r.left + (r.right - r.left - 6 * int(s.size())) / 2), r.top + 4, s);
         SelectObject(dc, ancienne);
         DeleteObject(petite);
         return;

@@ -1,6 +1,8 @@
 // The style window case by case, as a user works it with the mouse and the keys.
 #include <algorithm>
+#include <cstring>
 #include <functional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "host_testing/typing.h"
 #include "outils_fixture.h"
 #include "win16/controls.h"
+#include "win16/gdi_port.h"
 #include "win16/help.h"
 
 namespace quelvix::test {
@@ -162,19 +165,24 @@ std::vector<std::pair<UINT, LPARAM>>& Envois() {
     return envois;
 }
 WNDPROC g_figure_proc = nullptr;
+// Set: the figure window leaves the palette open when asked to close it.
+bool g_garde_palette = false;
 LRESULT Espion(HWND h, UINT m, WPARAM w, LPARAM l) {
     if ((m == WM_COMMAND && w == 136) || m == kMsgListeObjetsStyle)
-        Envois().emplace_back(m, m == WM_COMMAND ? LPARAM(HIWORD(l)) : l);
+        Envois().emplace_back(m, l);
+    if (g_garde_palette && m == WM_COMMAND && w == 136 && HIWORD(l) == kStyleFerme)
+        return 0;
     return CallWindowProc(g_figure_proc, h, m, w, l);
 }
 
 class StyleTable : public StyleCas {
 protected:
     using Envoi = std::pair<UINT, LPARAM>;
-    static Envoi Code(WORD c) { return {WM_COMMAND, c}; }
+    static Envoi Code(WORD c) { return {WM_COMMAND, MAKELONG(0, c)}; }
     static Envoi Liste() { return {kMsgListeObjetsStyle, 0}; }
     void SetUp() override {
         StyleCas::SetUp();
+        g_garde_palette = false;
         f = &Ouvre();
         g_figure_proc = reinterpret_cast<WNDPROC>(
             SetWindowLong(f->hwnd, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&Espion)));
@@ -331,9 +339,37 @@ TEST_F(StyleTable, SwatchListKeysAndEmptyPlaces) {
         {{"Tab", [&] { return Cle(scan::Tab); }, {}},
          {"Tab", [&] { return Cle(scan::Tab); }, {}},
          {"Esc on R", [&] { return Cle(scan::Escape); }, {Code(100)}}},
-        // Other keys are not the palette's.
+        {{"Tab", [&] { return Cle(scan::Tab); }, {}},
+         {"Tab", [&] { return Cle(scan::Tab); }, {}},
+         {"Tab", [&] { return Cle(scan::Tab); }, {}},
+         {"Esc on ?", [&] { return Cle(scan::Escape); }, {Code(100)}}},
+        {{"Esc on Fermer", [&] { return Cle(scan::Escape); }, {Code(100)}}},
+        // The same cell again says it again.
+        {{"red", [&] { return cellule(6); }, {Code(5)}},
+         {"red again", [&] { return cellule(6); }, {Code(5)}}},
+        // Other keys, the right button and other system commands are not the
+        // palette's.
         {{"A", [&] { return Cle(scan::A); }, {}},
          {"Home", [&] { return Cle(scan::Home); }, {}},
+         {"right button on purple",
+          [&] {
+              Envois().clear();
+              display->wait(600);
+              POINT p = Milieu(s->Cellules[5]);
+              ClientToScreen(s->hwnd, &p);
+              display->click(p.x, p.y, host::kButtonRight);
+              win16::RunUntilIdle();
+              return Envois();
+          },
+          {}},
+         {"system key",
+          [&] {
+              Envois().clear();
+              SendMessage(s->hwnd, WM_SYSCOMMAND, SC_KEYMENU, 0);
+              win16::RunUntilIdle();
+              return Envois();
+          },
+          {}},
          {"close box",
           [&] {
               Envois().clear();
@@ -447,6 +483,21 @@ TEST_F(StyleTable, TheSwatchShowsTheLookAndAnyColour) {
     EXPECT_GT(marques(), 10);
     Cle(scan::Tab);
     EXPECT_EQ(marques(), 0);
+    // "R" and "?" take the look from the cells, and the mark with it.
+    for (int id : {2, 3}) {
+        Cle(scan::Tab);
+        Cle(scan::Tab);
+        Cle(scan::Tab);
+        ASSERT_EQ(f->FenetreStyles->EtatFocus, FenetreStyle::kPastille);
+        EXPECT_GT(marques(), 10);
+        SendMessage(f->FenetreStyles->hwnd, WM_COMMAND, WPARAM(id),
+                    MAKELPARAM(LOWORD(reinterpret_cast<std::uintptr_t>(
+                                   GetDlgItem(f->FenetreStyles->hwnd, id))),
+                               BN_CLICKED));
+        win16::RunUntilIdle();
+        EXPECT_EQ(marques(), 0) << id;
+        EXPECT_TRUE(Defaut(id));
+    }
     // Colour 23 is none of the palette's: black, with its white words.
     FenetreStyle& s = Rouvre(23);
     UpdateWindow(s.hwnd);
@@ -454,6 +505,333 @@ TEST_F(StyleTable, TheSwatchShowsTheLookAndAnyColour) {
     ClientToScreen(s.hwnd, &p);
     EXPECT_EQ(Pixel(p.x, p.y), 0u);
     Photographie(*display, "style_noir");
+}
+
+// What the palette keeps: the swatch takes only a colour cell's colour, a cell
+// leaves the swatch and the default look alone, "?" leaves the list alone, and
+// closing is the figure window's to do.
+TEST_F(StyleTable, WhatEachChoiceLeavesAsItWas) {
+    struct Cas {
+        int cellule, couleur; // the swatch's colour once the cell then the swatch are chosen
+    };
+    for (Cas c : {Cas{0, 15}, Cas{15, 9}, Cas{5, 13}, Cas{16, 0}, Cas{24, 0}, Cas{41, 0}}) {
+        FenetreStyle& s = Rouvre(0);
+        s.ChoisitCellule(c.cellule);
+        EXPECT_EQ(s.CouleurCourante, 0) << c.cellule;
+        EXPECT_EQ(s.EtatFocus, 1) << c.cellule;
+        s.ChoisitCellule(FenetreStyle::kPastille);
+        EXPECT_EQ(s.CouleurCourante, c.couleur) << c.cellule;
+        EXPECT_EQ(s.CelluleCourante, c.cellule);
+    }
+
+    // Arrows choose whatever element has the look.
+    FenetreStyle& s = Rouvre();
+    Cle(scan::Left);
+    EXPECT_EQ(s.CelluleCourante, 26);
+    EXPECT_EQ(s.EtatFocus, 1);
+
+    // Help on a closed list leaves it closed, on an open one open.
+    for (bool ouverte : {false, true}) {
+        s.ListeObjetsOuverte = ouverte;
+        Envois().clear();
+        SendMessage(s.hwnd, WM_COMMAND, 3,
+                    MAKELPARAM(LOWORD(reinterpret_cast<std::uintptr_t>(GetDlgItem(s.hwnd, 3))),
+                               BN_CLICKED));
+        EXPECT_EQ(Envois(), std::vector<Envoi>{Code(101)});
+        EXPECT_EQ(s.ListeObjetsOuverte, ouverte);
+        EXPECT_EQ(s.EtatFocus, 3);
+    }
+
+    // A figure window that does not close it: the palette stays, whichever way
+    // closing was asked.
+    g_garde_palette = true;
+    HWND palette = s.hwnd;
+    for (std::function<void()> ferme :
+         {std::function<void()>([&] { SendMessage(palette, WM_SYSCOMMAND, SC_CLOSE, 0); }),
+          std::function<void()>([&] { Cle(scan::Escape); }),
+          std::function<void()>([&] { CliqueBouton(palette, 1); })}) {
+        Envois().clear();
+        ferme();
+        win16::RunUntilIdle();
+        EXPECT_EQ(Envois(), std::vector<Envoi>{Code(100)});
+        EXPECT_TRUE(IsWindow(palette));
+        EXPECT_EQ(f->FenetreStyles, &s);
+    }
+    g_garde_palette = false;
+}
+
+// Where the cells, the swatch, the preview and the buttons sit in the client
+// area, and what the buttons say.
+TEST_F(StyleTable, CellsSwatchPreviewAndButtonsSitOnTheGrid) {
+    FenetreStyle& s = Rouvre();
+    char classe[32]{};
+    GetClassName(s.hwnd, classe, sizeof classe);
+    EXPECT_STREQ(classe, "Fen\xEAtreStyle");
+    EXPECT_EQ(DWORD(GetWindowLong(s.hwnd, GWL_STYLE)) &
+                  (WS_POPUP | WS_CAPTION | WS_VISIBLE | WS_SYSMENU | WS_THICKFRAME),
+              DWORD(WS_POPUP | WS_CAPTION | WS_VISIBLE));
+
+    auto meme = [](const RECT& a, const RECT& b) {
+        return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+    };
+    struct Cas {
+        int cellule;
+        RECT r;
+    };
+    for (const Cas& c :
+         {Cas{0, {2, 2, 25, 20}}, Cas{3, {71, 2, 94, 20}}, Cas{4, {2, 20, 25, 38}},
+          Cas{15, {71, 56, 94, 74}}, Cas{16, {1, 92, 24, 110}}, Cas{18, {49, 92, 72, 110}},
+          Cas{19, {1, 111, 24, 129}}, Cas{21, {49, 111, 72, 129}}, Cas{22, {73, 92, 96, 129}},
+          Cas{23, {1, 146, 24, 164}}, Cas{26, {73, 146, 96, 164}}, Cas{27, {1, 182, 24, 205}},
+          Cas{30, {73, 182, 96, 205}}, Cas{31, {1, 223, 31, 241}}, Cas{33, {63, 223, 93, 241}},
+          Cas{34, {1, 242, 31, 260}}, Cas{39, {63, 261, 93, 279}}, Cas{40, {3, 284, 47, 307}},
+          Cas{41, {49, 284, 93, 307}}})
+        EXPECT_TRUE(meme(s.Cellules[std::size_t(c.cellule)], c.r)) << c.cellule;
+    EXPECT_TRUE(meme(s.RectApercu, RECT{19, 326, 79, 351}));
+    EXPECT_TRUE(meme(s.RectCouleur, RECT{2, 360, 93, 385}));
+
+    struct Bouton {
+        int id;
+        const char* texte;
+        RECT r;
+        bool defaut;
+    };
+    int enfants = 0;
+    for (HWND h = GetWindow(s.hwnd, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT))
+        ++enfants;
+    EXPECT_EQ(enfants, 3);
+    for (const Bouton& b :
+         {Bouton{2, "R", {2, 388, 18, 413}, false}, Bouton{3, "?", {20, 388, 36, 413}, false},
+          Bouton{1, "Fermer", {38, 388, 93, 413}, true}}) {
+        HWND h = GetDlgItem(s.hwnd, b.id);
+        ASSERT_NE(h, nullptr) << b.texte;
+        RECT r{};
+        GetWindowRect(h, &r);
+        POINT p{r.left, r.top}, q{r.right, r.bottom};
+        ScreenToClient(s.hwnd, &p);
+        ScreenToClient(s.hwnd, &q);
+        EXPECT_TRUE(meme(RECT{p.x, p.y, q.x, q.y}, b.r)) << b.texte;
+        char texte[16]{};
+        GetWindowText(h, texte, sizeof texte);
+        EXPECT_STREQ(texte, b.texte);
+        EXPECT_EQ(Defaut(b.id), b.defaut) << b.texte;
+    }
+}
+
+std::uint32_t Rvb(COLORREF c) {
+    return std::uint32_t(GetRValue(c)) << 16 | std::uint32_t(GetGValue(c)) << 8 | GetBValue(c);
+}
+
+// What each cell, title and the preview show.
+TEST_F(StyleTable, EachCellShowsItsTool) {
+    FenetreStyle& s = Rouvre();
+    UpdateWindow(s.hwnd);
+    auto px = [&](int x, int y) {
+        POINT p{x, y};
+        ClientToScreen(s.hwnd, &p);
+        return Pixel(p.x, p.y);
+    };
+    // Pixels of a colour in a client rectangle.
+    auto compte = [&](RECT r, std::uint32_t couleur) {
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                n += px(x, y) == couleur;
+        return n;
+    };
+    const std::uint32_t marine = 0x000080, rouge = 0xFF0000, blanc = 0xFFFFFF, clair = 0xC0C0C0,
+                        noir = 0;
+    auto interieur = [&](int k) {
+        const RECT& r = s.Cellules[std::size_t(k)];
+        return RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
+    };
+    EXPECT_EQ(px(95, 84), clair); // the background, right of "Point"
+
+    // Colour cells: filled and outlined with their colour, light grey outlined grey.
+    for (int k = 0; k < 16; ++k) {
+        const RECT& r = s.Cellules[std::size_t(k)];
+        const int outil = FenetreStyle::OutilCellule(k);
+        const int cy = (r.top + r.bottom) / 2;
+        EXPECT_EQ(px((r.left + r.right) / 2, cy), Rvb(CouleurPalette(outil))) << k;
+        EXPECT_EQ(px(r.left, cy), Rvb(CouleurPalette(outil == 6 ? 7 : outil))) << k;
+    }
+
+    // Titles: a navy line across at y - 2 for the first seven, the text
+    // centred at 8 pixels a character; nothing at the eighth.
+    struct Titre {
+        int y;
+        const char* texte;
+    };
+    for (Titre t :
+         {Titre{78, "Point"}, Titre{133, "Ligne"}, Titre{169, "Rep\xE8re"}, Titre{210, "Motif"},
+          Titre{285, ""}, Titre{312, "S\xE9lection"}, Titre{359, ""}}) {
+        EXPECT_EQ(px(1, t.y - 2), marine) << t.y;
+        EXPECT_EQ(px(95, t.y - 2), marine) << t.y;
+        const int n = int(std::strlen(t.texte));
+        if (n == 0)
+            continue;
+        const int x = (98 - 8 * n) / 2;
+        const RECT bande{0, t.y, 96, t.y + 12};
+        const RECT dedans{x, t.y, x + 8 * n, t.y + 12};
+        EXPECT_GT(compte(bande, noir), 20) << t.y;
+        EXPECT_EQ(compte(bande, noir), compte(dedans, noir)) << t.y;
+    }
+    EXPECT_EQ(px(1, 386), clair);
+    EXPECT_EQ(TexteRessource(6158).size(), 9u);
+
+    // Point marks: square dots of 1, 2 and 4 pixels with their top left at
+    // (centre - 5, top + 7).
+    struct Point_ {
+        int cellule, cote;
+    };
+    for (Point_ p : {Point_{19, 1}, Point_{20, 2}, Point_{21, 4}}) {
+        const RECT& r = s.Cellules[std::size_t(p.cellule)];
+        const int x = (r.left + r.right) / 2 - 5, y = r.top + 7;
+        EXPECT_EQ(compte(interieur(p.cellule), marine), p.cote * p.cote) << p.cellule;
+        EXPECT_EQ(px(x, y), marine) << p.cellule;
+        EXPECT_EQ(px(x + p.cote - 1, y + p.cote - 1), marine) << p.cellule;
+    }
+    EXPECT_GT(compte(interieur(16), marine), 10); // the "A"
+
+    // Lines: solid 2 and 4 pixels, two and four dotted lines a pixel apart,
+    // the lowest at the middle + 1.
+    struct Ligne_ {
+        int cellule, lignes;
+        bool pointille;
+    };
+    for (Ligne_ l :
+         {Ligne_{23, 2, false}, Ligne_{24, 4, false}, Ligne_{25, 2, true}, Ligne_{26, 4, true}}) {
+        const RECT& r = s.Cellules[std::size_t(l.cellule)];
+        std::vector<int> rangs;
+        for (int y = r.top + 1; y < r.bottom - 1; ++y) {
+            const int n = compte(RECT{r.left + 2, y, r.right - 2, y + 1}, marine);
+            if (n) {
+                rangs.push_back(y);
+                EXPECT_EQ(n < r.right - r.left - 4, l.pointille) << l.cellule << " row " << y;
+            }
+        }
+        ASSERT_EQ(int(rangs.size()), l.lignes) << l.cellule;
+        if (l.pointille) {
+            EXPECT_EQ(rangs.back(), (r.top + r.bottom) / 2 + 1) << l.cellule;
+            for (std::size_t k = 1; k < rangs.size(); ++k)
+                EXPECT_EQ(rangs[k] - rangs[k - 1], 2) << l.cellule;
+        }
+    }
+
+    // Fillings: the letters on light grey, white and navy, then the hatchings
+    // in cell order: horizontal, forward diagonal, cross, vertical, backward
+    // diagonal, diagonal cross.
+    struct Fond {
+        int cellule;
+        std::uint32_t fond;
+    };
+    for (Fond c : {Fond{31, clair}, Fond{32, blanc}, Fond{33, marine}}) {
+        const RECT& r = s.Cellules[std::size_t(c.cellule)];
+        EXPECT_EQ(px(r.left + 2, r.top + 2), c.fond) << c.cellule;
+        EXPECT_GT(compte(interieur(c.cellule), rouge), 10) << c.cellule;
+    }
+    constexpr unsigned H = 1, V = 2, FD = 4, BD = 8;
+    for (auto [cellule, sens] : {std::pair{34, unsigned(H)}, std::pair{35, unsigned(FD)},
+                                 std::pair{36, unsigned(H | V)}, std::pair{37, unsigned(V)},
+                                 std::pair{38, unsigned(BD)}, std::pair{39, unsigned(FD | BD)}}) {
+        const RECT r = interieur(cellule);
+        int n = 0, h = 0, v = 0, fd = 0, bd = 0;
+        for (int y = r.top + 1; y < r.bottom - 2; ++y)
+            for (int x = r.left + 1; x < r.right - 2; ++x)
+                if (px(x, y) == marine) {
+                    ++n;
+                    h += px(x + 1, y) == marine;
+                    v += px(x, y + 1) == marine;
+                    fd += px(x + 1, y + 1) == marine;
+                    bd += px(x - 1, y + 1) == marine;
+                }
+        ASSERT_GT(n, 20) << cellule;
+        const unsigned vu = (h * 3 > n ? H : 0) | (v * 3 > n ? V : 0) | (fd * 3 > n ? FD : 0) |
+                            (bd * 3 > n ? BD : 0);
+        EXPECT_EQ(vu, sens) << cellule;
+    }
+
+    // Hide in red, show in navy.
+    for (auto [cellule, couleur, autre] :
+         {std::tuple{40, rouge, marine}, std::tuple{41, marine, rouge}}) {
+        const RECT& r = s.Cellules[std::size_t(cellule)];
+        EXPECT_EQ(px(r.left, (r.top + r.bottom) / 2), couleur) << cellule;
+        EXPECT_GT(compte(interieur(cellule), couleur), 30) << cellule;
+        EXPECT_EQ(compte(interieur(cellule), autre), 0) << cellule;
+    }
+
+    // The preview: the line cell at opening, then red, then the graduated
+    // axis with its "0", which the grid's cell leaves out.
+    const RECT& a = s.RectApercu;
+    const int ax = (a.left + a.right) / 2, ay = (a.top + a.bottom) / 2;
+    EXPECT_EQ(px(ax, ay + 1), marine);
+    s.ChoisitCellule(6);
+    UpdateWindow(s.hwnd);
+    EXPECT_EQ(px(ax, ay), rouge);
+    EXPECT_EQ(compte(RECT{a.left + 1, a.top + 1, a.right - 1, a.bottom - 1}, rouge),
+              (a.right - a.left - 2) * (a.bottom - a.top - 2));
+    s.ChoisitCellule(29);
+    UpdateWindow(s.hwnd);
+    const int ox = ax - 2, oy = ay - 2;
+    EXPECT_GT(compte(RECT{ox - 23, oy + 3, ox - 16, a.bottom - 1}, rouge), 5);
+    const RECT& g = s.Cellules[28]; // where the grid's "0" would fall
+    EXPECT_EQ(compte(RECT{g.left + 1, (g.top + g.bottom) / 2 + 1, g.right, g.bottom - 1}, rouge),
+              0);
+    Photographie(*display, "style_apercu");
+
+    // Painting leaves no pen, brush or font behind.
+    const int objets = win16::LiveGdiObjects();
+    for (int k = 0; k < 20; ++k) {
+        InvalidateRect(s.hwnd, nullptr, TRUE);
+        UpdateWindow(s.hwnd);
+    }
+    EXPECT_EQ(win16::LiveGdiObjects(), objets);
+}
+
+// The swatch: its colour, its words black on light colours and white on dark
+// ones, a dotted focus line red on light colours and yellow on dark ones, and
+// words that fit in the window.
+TEST_F(StyleTable, TheSwatchWritesItsWordsInAColourThatShows) {
+    struct Cas {
+        int couleur;
+        std::uint32_t mots, trait;
+    };
+    for (Cas c : {Cas{0, 0xFFFFFF, 0xFFFF00}, Cas{1, 0xFFFFFF, 0xFFFF00}, Cas{2, 0, 0xFF0000},
+                  Cas{3, 0, 0xFF0000}, Cas{4, 0xFFFFFF, 0xFFFF00}, Cas{6, 0, 0xFFFF00},
+                  Cas{11, 0xFFFFFF, 0xFFFF00}, Cas{14, 0, 0xFF0000}, Cas{15, 0, 0xFF0000}}) {
+        FenetreStyle& s = Rouvre(c.couleur);
+        Cle(scan::Tab);
+        UpdateWindow(s.hwnd);
+        const RECT& r = s.RectCouleur;
+        auto px = [&](int x, int y) {
+            POINT p{x, y};
+            ClientToScreen(s.hwnd, &p);
+            return Pixel(p.x, p.y);
+        };
+        EXPECT_EQ(px(r.left + 3, r.bottom - 3), Rvb(CouleurPalette(c.couleur))) << c.couleur;
+        // The focus line: two rows of dots.
+        int gauche = 96, droite = -1;
+        for (int y : {r.bottom - 6, r.bottom - 5}) {
+            int trait = 0, fond = 0;
+            for (int x = r.left + 4; x < r.right - 4; ++x) {
+                trait += px(x, y) == c.trait;
+                fond += px(x, y) == Rvb(CouleurPalette(c.couleur));
+            }
+            EXPECT_GT(trait, 20) << c.couleur;
+            EXPECT_GT(fond, 20) << c.couleur;
+        }
+        for (int y = r.top + 3; y < r.bottom - 8; ++y)
+            for (int x = 0; x < 96; ++x)
+                if (px(x, y) == c.mots && x != r.left && x != r.left + 1 && x != r.right - 1 &&
+                    x != r.right - 2) {
+                    gauche = std::min(gauche, x);
+                    droite = std::max(droite, x);
+                }
+        // Wider than the swatch, the words are centred on it, whole.
+        EXPECT_GT(droite - gauche, 80) << c.couleur;
+        EXPECT_LE(std::abs(gauche - (95 - droite)), 2) << gauche << " " << droite;
+    }
+    Photographie(*display, "style_pastille");
 }
 
 } // namespace
