@@ -1,6 +1,7 @@
 // The calculator's engine.
 #include "editor/calculator.h"
 
+#include <cfenv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -31,10 +32,16 @@ void ReadEntry(Calculator& c) {
         c.x = 0;
 }
 
+// What the key raised so far: a domain or range error, or a result that is
+// no finite number, is the error state.
+void CheckMath(Calculator& c) {
+    if (!std::isfinite(c.x) || !std::isfinite(c.memory) ||
+        std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW))
+        CalcMathError(c);
+}
+
 void Show(Calculator& c) {
-    // The run time's math-error hook: a result that is no finite number is an error.
-    if (!std::isfinite(c.x))
-        c.error = true;
+    CheckMath(c);
     if (c.error) {
         c.display = kErrorText;
     } else {
@@ -120,8 +127,6 @@ void Function(Calculator& c, int code) {
     case kCalcReciprocal: x = x == 0 ? NAN : 1 / x; break;
     default: break;
     }
-    if (!std::isfinite(c.memory))
-        c.error = true;
     Show(c);
 }
 
@@ -140,7 +145,14 @@ void CalcDone() {
     std::string().swap(Calc().display);
 }
 
-void CalcKey(Calculator& c, int code) {
+int CalcMathError(Calculator& calc) {
+    calc.error = true;
+    return 1;
+}
+
+namespace {
+
+void Key(Calculator& c, int code) {
     if (c.error && code != kCalcClearAll)
         return;
     if (code >= 0 && code <= 9) {
@@ -170,9 +182,12 @@ void CalcKey(Calculator& c, int code) {
         break;
     case kCalcPlus:
     case kCalcMinus:
-        if (!c.done && c.part == 2)
+        // The sign directly after E belongs to the exponent: a second sign
+        // is an operation again.
+        if (!c.done && c.part == 2) {
             Type(c, code == kCalcPlus ? '+' : '-');
-        else
+            c.part = 3;
+        } else
             Push(c, code == kCalcPlus ? 1 : 2);
         break;
     case kCalcTimes: Push(c, 3); break;
@@ -229,6 +244,17 @@ void CalcKey(Calculator& c, int code) {
             Function(c, code);
         break;
     }
+}
+
+} // namespace
+
+void CalcKey(Calculator& c, int code) {
+    // The key runs with floating-point exceptions held: what it raises feeds
+    // the error state and the caller's flags come back unchanged.
+    std::fenv_t held;
+    std::feholdexcept(&held);
+    Key(c, code);
+    std::fesetenv(&held);
 }
 
 namespace {

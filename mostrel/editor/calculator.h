@@ -39,6 +39,9 @@ Calculator& Calc();
 // Releases what the engine holds, at the end of a run.
 void CalcDone();
 void CalcKey(Calculator& calc, int code);
+// The mathematics-error hook of the engine's keys: the error state, with no
+// message; 1, the error is handled.
+int CalcMathError(Calculator& calc);
 inline void CalcKey(int code) {
     CalcKey(Calc(), code);
 }
