@@ -1,6 +1,7 @@
 // The calculator's engine: key sequences and what the display shows.
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
 #include <map>
 #include <span>
@@ -150,6 +151,51 @@ TEST_F(CalculatorWindowTest, ButtonsSendTheirCodes) {
         buttons[name]->callback(buttons[name]->value);
     EXPECT_EQ(Trim(Calc().display), "14");
     EXPECT_TRUE(Calc().degrees);
+    WindowDestroy(frame);
+    Calc() = Calculator{};
+}
+
+// Buttons send their "Act" (0 when it has none); the degrees button is down
+// exactly while the engine is in degrees: on a press, on a press the error
+// state ignores, and when the window opens with degrees on.
+TEST_F(CalculatorWindowTest, ButtonCodesAndTheDegreesLook) {
+    Start("Calc Buttons ms \"B1\" \"BNone\" \"BFar\" \"BDiv\" \"BEq\" \"BRad\" \"BC\"\n"
+          "Calc TextRad s \"BRad\"\n"
+          "*.Calc Region r 100 100 400 300\n*.Display DX i 21\n*.Display DY i 1\n"
+          "*.B1 Act i 1\n*.BFar Act i 41\n*.BDiv Act i 15\n*.BEq Act i 16\n*.BRad Act i 30\n"
+          "*.BC Act i 29\n");
+    Calc() = Calculator{};
+    Control* frame = CalcWindowBuild();
+    ASSERT_NE(frame, nullptr);
+    std::map<std::string, Button*> buttons;
+    for (Window* w = frame->first; w; w = w->next)
+        if (std::string(w->context.class_name) == "BtnCalc")
+            buttons[w->context.instance_name] = static_cast<Button*>(w);
+    auto press = [&](const char* name) { buttons[name]->callback(buttons[name]->value); };
+    struct Step {
+        const char* button;
+        std::string shown;
+        bool degrees_down;
+    } steps[] = {
+        {"B1", "1", false},    {"BNone", "10", false}, {"BFar", "10", false}, {"BRad", "10", true},
+        {"BRad", "10", false}, {"BRad", "10", true},   {"BDiv", "10", true},  {"BNone", "0", true},
+        {"BEq", kError, true}, {"BRad", kError, true}, {"B1", kError, true},  {"BC", "0", true},
+    };
+    for (const Step& step : steps) {
+        press(step.button);
+        EXPECT_EQ(Trim(Calc().display), step.shown) << step.button;
+        EXPECT_EQ(buttons["BRad"]->pressed != 0, step.degrees_down) << step.button;
+        EXPECT_EQ(Calc().degrees, step.degrees_down) << step.button;
+        EXPECT_EQ(buttons["B1"]->pressed, 0) << step.button;
+    }
+    WindowDestroy(frame);
+    // Opened again with degrees on, the button shows them.
+    frame = CalcWindowBuild();
+    ASSERT_NE(frame, nullptr);
+    for (Window* w = frame->first; w; w = w->next)
+        if (std::string(w->context.instance_name) == "BRad") {
+            EXPECT_NE(static_cast<Button*>(w)->pressed, 0);
+        }
     WindowDestroy(frame);
     Calc() = Calculator{};
 }
@@ -396,11 +442,72 @@ TEST(CalculatorKeys, SequencesThroughEveryKey) {
         {"underflow is 0", {{{1, 0, 0, 0, Neg, kCalcExp}, "0"}}},
         {"overflow inside a chain",
          {{{1, E, 3, 0, 8, P, 1, E, 3, 0, 8, T}, "!"}, {{1, 0, Q, CA}, "0"}}},
+        {"a fresh memory is 0", {{{MR, Q}, "0"}}},
+        {"levels inside levels", {{{2, P, O, 3, T, O, 4, M, 1, C, C, Q}, "11"}}},
+        {"a result is kept whole, not as shown",
+         {{{1, D, 3, Q}, "0.33333333333333"}, {{T, 3, Q}, "1"}}},
+        {"codes outside the keys leave the entry going", {{{1, 41, 1000, -1, 2}, "12"}}},
+        {"fourteen digits before the exponent form", {{{1, E, 1, 4, Q}, "1E+14"}}},
+        {"a result clears the hyperbolic mode",
+         {{{1, Hyp, kCalcSin}, "1.1752011936438"}, {{1, kCalcSin}, "0.8414709848079"}}},
+        {"typing keeps the inverse", {{{2, P, 3, Q, Inv, 1, kCalcExp}, "0"}}},
+        {"the modes do not end the entry", {{{1, Inv, 2}, "12"}, {{Hyp, Deg, 3}, "123"}}},
+        {"0 after an operation is the operand 0", {{{5, P, 0}, "0"}, {{0}, "0"}, {{3, Q}, "8"}}},
+        {"0 after a result clears the hyperbolic mode",
+         {{{2, Q, Hyp, 0}, "0"}, {{1, kCalcSin}, "0.8414709848079"}}},
+        {"one sign after E, then the signs are operations",
+         {{{1, E, P}, "1E+"}, {{M}, "1"}, {{2, Q}, "-1"}, {{1, E, M, P, 2, Q}, "3"}}},
+        {"inverse cosine and tangent ignore the hyperbolic mode",
+         {{{0, Pt, 5, Inv, Hyp, kCalcCos}, "1.0471975511966"},
+          {{0, Pt, 5, Inv, Hyp, kCalcTan}, "0.46364760900081"}}},
+        {"hyperbolic twice", {{{1, Hyp, Hyp, kCalcSin}, "0.8414709848079"}}},
+        {"memory set leaves the typed text",
+         {{{1, Pt, 5, 0, MS}, "1.50"}, {{2}, "2"}, {{MR}, "1.5"}}},
+        {"memory set in a sum takes the typed number",
+         {{{2, P, 7, MS}, "7"}, {{Q}, "9"}, {{MR, Q}, "7"}}},
+        {"clear-all drops the pending operation", {{{2, P, 3, CA, 4, Q}, "4"}}},
+        {"clear-all clears the inverse", {{{Inv, CA, 1, kCalcExp}, "2.718281828459"}}},
+        {"a point after clear-entry", {{{1, Pt, 5, kCalcClearEntry, Pt, 5, Q}, "0.5"}}},
+        {"an open parenthesis leaves the entry going", {{{5, O, 2}, "52"}, {{P, 3, C, Q}, "55"}}},
+        {"arc sine at and beyond 1",
+         {{{1, Inv, kCalcSin}, "1.5707963267949"},
+          {{CA, 1, Pt, 0, 0, 0, 0, 0, 0, 1, Inv, kCalcSin}, "!"}}},
+        {"the last e to the x",
+         {{{7, 0, 9, kCalcExp}, "8.218407461555E+307"}, {{7, 1, 0, kCalcExp}, "!"}}},
+        {"the last 10 to the x",
+         {{{3, 0, 8, kCalcTenPow}, "1E+308"}, {{3, 0, 9, kCalcTenPow}, "!"}}},
+        {"a typed exponent out of range", {{{1, E, 9, 9, 9, Q}, "!"}}},
+        {"a number cut short after E reads as far as it goes",
+         {{{1, E, Q}, "1"}, {{2, P, E, Q}, "2"}}},
+        {"levels past the tenth come back to the outer operation",
+         {{{1, P, O, O, O, O, O, O, O, O, O, O, O, O, 2, C, C, C, C, C, C, C, C, C, T, 5, Q},
+           "15"}}},
     };
     PlayKeyRows(rows, [](const std::string& display) {
         const std::string shown = Trim(display);
         return shown == "\x8E\x98\x88\x81\x8A\x80" ? std::string("!") : shown;
     });
+}
+
+// A mathematics error is the error state without a message; what a key
+// raises stays inside it and the caller's own flags come back.
+TEST(CalculatorKeys, MathErrorsStayInsideTheEngine) {
+    Calculator c;
+    CalcKey(c, 5);
+    EXPECT_EQ(CalcMathError(c), 1);
+    EXPECT_TRUE(c.error);
+    CalcKey(c, 6);
+    EXPECT_EQ(c.display, std::string(20, ' ') + "5");
+    CalcKey(c, kCalcClearAll);
+    EXPECT_FALSE(c.error);
+
+    std::feclearexcept(FE_ALL_EXCEPT);
+    std::feraiseexcept(FE_UNDERFLOW);
+    for (int k : {2, int(kCalcInverse), int(kCalcSin)})
+        CalcKey(c, k);
+    EXPECT_TRUE(c.error);
+    EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), FE_UNDERFLOW);
+    std::feclearexcept(FE_ALL_EXCEPT);
 }
 
 // In the error state no key but clear-all changes anything.
