@@ -150,13 +150,12 @@ void Field::DeleteAt(int at) {
 }
 
 bool Field::Key(std::uint16_t key) {
+    bool ends = key == 13 || key == 27;
     const RsrList keys = RsrInts(&win_.context, ctx_, "GetKeys");
-    for (int i = 0; i < keys.count; ++i)
-        if (std::uint16_t(keys.Get(i)) == key) {
-            result_ = key;
-            return true;
-        }
-    if (key == 13 || key == 27) {
+    for (int i = 0; i < keys.count && !ends; ++i)
+        ends = std::uint16_t(keys.Get(i)) == key;
+    if (ends) {
+        // Esc gives the starting text back, listed in "GetKeys" or not.
         if (key == 27)
             std::memcpy(buf_, start_, std::size_t(length_) + 1);
         result_ = key;
