@@ -57,6 +57,8 @@ void PeintBouton(HDC dc, HDC memoire, const BoutonOutil& b, bool enfonce) {
 BoutonOutil::BoutonOutil(BarreOutils* barre, int commande, int id_image, HBITMAP image)
     : OutilBarre(barre, commande, 0), ImageBouton(image), IdImage(id_image) {
     Genre = kBouton;
+    // Without its image a button keeps the size of the others and a white face.
+    LargeurImage = HauteurImage = 20;
     BITMAP bm{};
     if (image && GetObject(image, sizeof bm, &bm)) {
         LargeurImage = bm.bmWidth;
@@ -121,7 +123,8 @@ void BoutonOutil::SourisDeplacee(POINT p) {
 }
 
 bool BoutonOutil::BoutonRelache(HWND parent, POINT p) {
-    const bool dessus = Contient(p);
+    // A button disabled while held posts nothing: its command is not available.
+    const bool dessus = TestePoint(p);
     Redessine(false);
     Libere();
     if (dessus)
