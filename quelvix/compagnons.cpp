@@ -81,7 +81,7 @@ FenetreHistorique::FenetreHistorique(cl::Window* figure, std::string phrase, boo
         GetWindowRect(figure->hwnd, &r);
     attr.style = WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_HSCROLL;
     attr.x = r.left + 2;
-    attr.w = LargeurPourPhrase(250);
+    attr.w = 2 * GetSystemMetrics(SM_CXFRAME) + 250;
     attr.h = HauteurFenetre;
     attr.y = 2;
     DeclareDefilement(*this, LargeurContenu, attr.w, kUniteDefilement);
@@ -133,24 +133,14 @@ void FenetreHistorique::MetAJourHistorique(std::string phrase, bool fin) {
         DeleteMetaFile(Image);
     Image = nullptr;
     RemplitHistorique();
-    DeclareDefilement(*this, LargeurContenu, attr.w, kUniteDefilement);
     RECT r{};
     GetWindowRect(hwnd, &r);
-    attr.x = r.left;
-    attr.w = LargeurPourPhrase(r.right - r.left - 2 * GetSystemMetrics(SM_CXFRAME));
-    MoveWindow(hwnd, r.left, r.top, attr.w, HauteurFenetre, TRUE);
+    DeclareDefilement(*this, LargeurContenu, r.right - r.left, kUniteDefilement);
+    MoveWindow(hwnd, r.left, r.top, r.right - r.left, HauteurFenetre, TRUE);
     MoveWindow(suivant_->hwnd, 4, YBoutons, 30, HauteurBouton, TRUE);
     MoveWindow(abandon_->hwnd, 38, YBoutons, 60, HauteurBouton, TRUE);
     ShowWindow(abandon_->hwnd, Fin ? SW_HIDE : SW_SHOW);
     InvalidateRect(hwnd, nullptr, TRUE);
-}
-
-int FenetreHistorique::LargeurPourPhrase(int largeur_client) const {
-    // Wide enough for the sentence when the screen allows; the scroll bar
-    // reaches the rest.
-    const int cadre = 2 * GetSystemMetrics(SM_CXFRAME);
-    const int ecran = std::max(250, GetSystemMetrics(SM_CXSCREEN) - std::max(0, attr.x));
-    return std::min(std::max(largeur_client, LargeurContenu) + cadre, ecran);
 }
 
 void FenetreHistorique::Signale(bool poste, WPARAM w, WORD code) {
@@ -297,11 +287,13 @@ FenetrePlusMoins::FenetrePlusMoins(cl::Window* figure, int x, int y, double vale
 }
 
 void FenetrePlusMoins::Paint(HDC dc, PAINTSTRUCT&) {
-    RECT c{};
-    GetClientRect(hwnd, &c);
+    // The box is given the window's size: a box fills short of its right and
+    // bottom edges, and the client area's size would leave them white.
+    RECT r{};
+    GetWindowRect(hwnd, &r);
     SETFONTTAILLE(0);
     const Chaine s(TexteValeur);
-    EMESSSTYLEPAVE(dc, s.octets, 0, 0, c.right, c.bottom, 14, 0, 2);
+    EMESSSTYLEPAVE(dc, s.octets, 0, 0, r.right - r.left, r.bottom - r.top, 14, 0, 2);
     SETFONTTAILLEETTYPE(0, 0);
 }
 

@@ -37,8 +37,6 @@ public:
 
 private:
     void RemplitHistorique();
-    // The window's width for a client area at least that wide and the sentence.
-    int LargeurPourPhrase(int largeur_client) const;
     void Signale(bool poste, WPARAM w, WORD code);
     cl::Window* suivant_;
     cl::Window* abandon_;

@@ -166,7 +166,7 @@ TEST_F(Compagnons, AnEmptyFigureOpensNoHistory) {
 }
 
 // What a class sees of the history: each step's buttons stay drawn, Enter is
-// Ok, only Annuler goes at the last step, and the sentence fits the window.
+// Ok, only Annuler goes at the last step, and the window keeps its width.
 TEST_F(Compagnons, TheHistoryKeepsItsButtonsAndAnswersTheKeyboard) {
     FenetreFigure& f = Ouvre(std::string(test::kFigure) +
                              "N milieu du segment [MP]\r\nK milieu du segment [MN]\r\n");
@@ -186,14 +186,14 @@ TEST_F(Compagnons, TheHistoryKeepsItsButtonsAndAnswersTheKeyboard) {
                 n += (display->frame().row(y)[x] & 0xFFFFFFu) == 0;
         return n > 10;
     };
-    auto fenetre_assez_large = [&] {
-        RECT c{};
-        GetClientRect(h->hwnd, &c);
-        return c.right >= h->LargeurContenu;
+    auto largeur_gardee = [&] {
+        RECT r{};
+        GetWindowRect(h->hwnd, &r);
+        return r.right - r.left == 2 * GetSystemMetrics(SM_CXFRAME) + 250;
     };
     EXPECT_TRUE(dessine(1));
     EXPECT_TRUE(dessine(2));
-    EXPECT_TRUE(fenetre_assez_large());
+    EXPECT_TRUE(largeur_gardee());
     std::string phrase = h->Phrase;
     // Ok by the mouse, then by Enter, each a step; the buttons stay.
     CliqueBouton(h->hwnd, 1);
@@ -201,7 +201,7 @@ TEST_F(Compagnons, TheHistoryKeepsItsButtonsAndAnswersTheKeyboard) {
     EXPECT_NE(h->Phrase, phrase);
     EXPECT_TRUE(dessine(1));
     EXPECT_TRUE(dessine(2));
-    EXPECT_TRUE(fenetre_assez_large());
+    EXPECT_TRUE(largeur_gardee());
     phrase = h->Phrase;
     Touche(host::scan::Enter);
     ASSERT_EQ(f.FenetreHisto, h);
@@ -214,7 +214,7 @@ TEST_F(Compagnons, TheHistoryKeepsItsButtonsAndAnswersTheKeyboard) {
     ASSERT_EQ(f.FenetreHisto, h);
     EXPECT_TRUE(dessine(1));
     EXPECT_FALSE(dessine(2));
-    EXPECT_TRUE(fenetre_assez_large());
+    EXPECT_TRUE(largeur_gardee());
     Touche(host::scan::Enter);
     EXPECT_EQ(f.FenetreHisto, nullptr);
 }
