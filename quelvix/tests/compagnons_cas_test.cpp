@@ -1,8 +1,12 @@
 // The companion windows case by case: where the history, information and value
 // windows open, what they draw, their system menus, and the keys a user types
 // into the value window on either keyboard.
+#include <cstdlib>
 #include <functional>
+#include <memory>
+#include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "classlib/scroller.h"
@@ -77,8 +81,7 @@ TEST_F(CompagnonsCas, TheHistoryOpensAtTheTopBesideItsFigureWithItsButtons) {
     GetWindowRect(f.hwnd, &rf);
     EXPECT_EQ(r.left, rf.left + 2);
     EXPECT_EQ(r.top, 2);
-    // At least the given width; wider for a sentence that needs it.
-    EXPECT_GE(r.right - r.left, 2 * GetSystemMetrics(SM_CXFRAME) + 250);
+    EXPECT_EQ(r.right - r.left, 2 * GetSystemMetrics(SM_CXFRAME) + 250);
     EXPECT_EQ(r.bottom - r.top, h.HauteurFenetre);
     EXPECT_EQ(h.HauteurFenetre, h.YBoutons + 23 + 4 + GetSystemMetrics(SM_CYCAPTION) +
                                     2 * GetSystemMetrics(SM_CYFRAME) +
@@ -380,6 +383,445 @@ TEST_F(CompagnonsCas, TheHistoryAndInformationWindowsHoldAtTheirEdges) {
         c.joue();
         app.reset();
         win16::RunUntilIdle();
+    }
+}
+
+// A window that stands for the figure window: it keeps what its companions tell
+// it, and whether it came at once (sent) or through the queue (posted).
+struct Recu {
+    UINT message;
+    WPARAM w;
+    LPARAM l;
+    bool envoye;
+    bool operator==(const Recu&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& o, const Recu& r) {
+    return o << "{" << r.message << ", " << r.w << ", " << LOWORD(r.l) << "/" << HIWORD(r.l)
+             << (r.envoye ? ", sent}" : ", posted}");
+}
+
+class Temoin : public cl::Window {
+public:
+    Temoin() : Window(nullptr, "temoin") {
+        attr.style = WS_POPUP | WS_VISIBLE | WS_CAPTION;
+        attr.x = 300;
+        attr.y = 300;
+        attr.w = 300;
+        attr.h = 200;
+    }
+    const cl::Handlers& Table() const override {
+        static const cl::Handlers table = [] {
+            cl::Handlers t(&Window::BaseTable());
+            for (UINT msg : {kMsgFinInfoObjet, kMsgPilotageClavier, kMsgHistorique})
+                t.Add(cl::On::Message, msg, [msg](cl::Window& w, cl::Message& m) {
+                    auto& temoin = static_cast<Temoin&>(w);
+                    temoin.recus.push_back({msg, m.wParam, m.lParam, !temoin.pompe});
+                });
+            return t;
+        }();
+        return table;
+    }
+    std::vector<Recu> recus;
+    bool pompe = false;
+    // Runs an action, then the queue: what came during the action was sent.
+    std::vector<Recu> Pendant(const std::function<void()>& action) {
+        recus.clear();
+        pompe = false;
+        action();
+        pompe = true;
+        win16::RunUntilIdle();
+        pompe = false;
+        return recus;
+    }
+};
+
+LPARAM Clic(HWND fenetre, int id) {
+    return MAKELPARAM(LOWORD(reinterpret_cast<std::uintptr_t>(GetDlgItem(fenetre, id))),
+                      BN_CLICKED);
+}
+
+// What each companion tells its figure window, for each thing a user does.
+TEST_F(CompagnonsCas, EachCompanionTellsItsFigureWindowWhatTheUserDid) {
+    test::SansManques manques;
+    Ouvre();
+    Temoin temoin;
+    ASSERT_TRUE(temoin.Create());
+    win16::RunUntilIdle();
+    const LPARAM ferme = MAKELONG(kCodeFerme, 0);
+    auto rejoue = [](WORD message) { return MAKELONG(kCodeRejoueMessage, message); };
+
+    struct CasHisto {
+        const char* ligne;
+        bool fin;
+        std::function<void(HWND)> action;
+        std::vector<Recu> attendu;
+    };
+    const std::vector<CasHisto> histo = {
+        {"Ok before the end asks the next step",
+         false,
+         [](HWND h) { SendMessage(h, WM_COMMAND, 1, Clic(h, 1)); },
+         {{kMsgHistorique, 0, MAKELONG(kCodeSuivant, 0), true}}},
+        {"Ok at the end closes",
+         true,
+         [](HWND h) { SendMessage(h, WM_COMMAND, 1, Clic(h, 1)); },
+         {{kMsgHistorique, 0, ferme, true}}},
+        {"Annuler abandons",
+         false,
+         [](HWND h) { SendMessage(h, WM_COMMAND, 2, Clic(h, 2)); },
+         {{kMsgHistorique, kAbandon, ferme, true}}},
+        {"the close box before the end abandons",
+         false,
+         [](HWND h) { SendMessage(h, WM_SYSCOMMAND, SC_CLOSE, 0); },
+         {{kMsgHistorique, kAbandon, ferme, false}}},
+        {"the close box at the end closes",
+         true,
+         [](HWND h) { SendMessage(h, WM_SYSCOMMAND, SC_CLOSE, 0); },
+         {{kMsgHistorique, 0, ferme, false}}},
+        {"leaving it before the end abandons",
+         false,
+         [&](HWND) { SetActiveWindow(temoin.hwnd); },
+         {{kMsgHistorique, kAbandon, ferme, false}}},
+        {"leaving it at the end closes",
+         true,
+         [&](HWND) { SetActiveWindow(temoin.hwnd); },
+         {{kMsgHistorique, 0, ferme, false}}},
+    };
+    for (const CasHisto& c : histo) {
+        SCOPED_TRACE(c.ligne);
+        FenetreHistorique h(&temoin, "P point libre", c.fin);
+        ASSERT_TRUE(h.Create());
+        SetActiveWindow(h.hwnd);
+        win16::RunUntilIdle();
+        EXPECT_EQ(temoin.Pendant([&] { c.action(h.hwnd); }), c.attendu);
+        // Closing is the figure window's part: the window is still there.
+        EXPECT_TRUE(IsWindow(h.hwnd));
+        temoin.Pendant([&] { h.Destroy(); });
+    }
+
+    struct CasInfo {
+        const char* ligne;
+        std::function<void(HWND)> action;
+    };
+    for (const CasInfo& c :
+         {CasInfo{"the close box", [](HWND i) { SendMessage(i, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+          CasInfo{"leaving it", [&](HWND) { SetActiveWindow(temoin.hwnd); }}}) {
+        SCOPED_TRACE(c.ligne);
+        FenetreInfoObjet info(&temoin, 640, 100, "P point libre", 3);
+        ASSERT_TRUE(info.Create());
+        SetActiveWindow(info.hwnd);
+        win16::RunUntilIdle();
+        EXPECT_EQ(temoin.Pendant([&] { c.action(info.hwnd); }),
+                  (std::vector<Recu>{{kMsgFinInfoObjet, 0, 0, false}}));
+        EXPECT_TRUE(IsWindow(info.hwnd));
+        temoin.Pendant([&] { info.Destroy(); });
+    }
+
+    FenetrePlusMoins valeur(&temoin, 10, 0, 2.5);
+    ASSERT_TRUE(valeur.Create());
+    SetActiveWindow(temoin.hwnd);
+    win16::RunUntilIdle();
+    struct CasValeur {
+        const char* ligne;
+        UINT message;
+        WPARAM touche;
+        std::vector<Recu> attendu;
+        bool garde; // the value window keeps the keyboard
+    };
+    const Recu fin{kMsgPilotageClavier, 0, ferme, false};
+    const std::vector<CasValeur> valeurs = {
+        {"+ is replayed as a character",
+         WM_CHAR,
+         '+',
+         {{kMsgPilotageClavier, '+', MAKELONG(kCodeRejoueCaractere, 0), true}},
+         true},
+        {"- is replayed as a character",
+         WM_CHAR,
+         '-',
+         {{kMsgPilotageClavier, '-', MAKELONG(kCodeRejoueCaractere, 0), true}},
+         true},
+        {"a letter goes back to the figure",
+         WM_CHAR,
+         'a',
+         {{kMsgPilotageClavier, 'a', rejoue(WM_CHAR), true}, fin},
+         false},
+        {"a digit goes back to the figure",
+         WM_CHAR,
+         '6',
+         {{kMsgPilotageClavier, '6', rejoue(WM_CHAR), true}, fin},
+         false},
+        {"a letter key goes back to the figure",
+         WM_KEYDOWN,
+         'A',
+         {{kMsgPilotageClavier, 'A', rejoue(WM_KEYDOWN), true}, fin},
+         false},
+        {"an arrow goes back to the figure",
+         WM_KEYDOWN,
+         VK_LEFT,
+         {{kMsgPilotageClavier, VK_LEFT, rejoue(WM_KEYDOWN), true}, fin},
+         false},
+        {"keypad + makes its character", WM_KEYDOWN, 107, {}, true},
+        {"keypad - makes its character", WM_KEYDOWN, 109, {}, true},
+        {"the six key makes its character", WM_KEYDOWN, 54, {}, true},
+        {"the equals key makes its character", WM_KEYDOWN, 187, {}, true},
+        {"Shift waits for the + it makes", WM_KEYDOWN, VK_SHIFT, {}, true},
+        {"keypad + released", WM_KEYUP, 107, {}, true},
+        {"keypad - released", WM_KEYUP, 109, {}, true},
+        {"the six key released is replayed",
+         WM_KEYUP,
+         54,
+         {{kMsgPilotageClavier, 54, rejoue(WM_KEYUP), true}},
+         true},
+        {"the equals key released is replayed",
+         WM_KEYUP,
+         187,
+         {{kMsgPilotageClavier, 187, rejoue(WM_KEYUP), true}},
+         true},
+        {"a letter key released is replayed",
+         WM_KEYUP,
+         'A',
+         {{kMsgPilotageClavier, 'A', rejoue(WM_KEYUP), true}},
+         true},
+    };
+    for (const CasValeur& c : valeurs) {
+        SCOPED_TRACE(c.ligne);
+        temoin.Pendant([&] { SetFocus(valeur.hwnd); });
+        ASSERT_EQ(GetFocus(), valeur.hwnd);
+        EXPECT_EQ(temoin.Pendant([&] { SendMessage(valeur.hwnd, c.message, c.touche, 0); }),
+                  c.attendu);
+        EXPECT_EQ(GetFocus() == valeur.hwnd, c.garde);
+    }
+    // The keyboard taken away: it asks to be closed.
+    temoin.Pendant([&] { SetFocus(valeur.hwnd); });
+    EXPECT_EQ(temoin.Pendant([&] { SetFocus(temoin.hwnd); }), std::vector<Recu>{fin});
+}
+
+// The history window keeps the width it opens with; a sentence wider than it
+// is reached by the scroll bar, and each step sets the height and the buttons.
+TEST_F(CompagnonsCas, TheHistoryKeepsItsWidthAndScrollsToLongSentences) {
+    test::SansManques manques;
+    FenetreFigure& f = Ouvre();
+    const int cadre = 2 * GetSystemMetrics(SM_CXFRAME);
+    const int hors_texte = 23 + 4 + GetSystemMetrics(SM_CYCAPTION) +
+                           2 * GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYHSCROLL);
+    struct Mesure {
+        int t, b, w;
+    };
+    auto mesure = [](const std::string& phrase) {
+        std::int16_t t = 0, b = 0, w = 0;
+        std::uint8_t ok = 0;
+        unsigned char s[256];
+        EnChaineComptee(phrase, s);
+        ENCOMBREMENTEXPG(s, &t, &b, &w, &ok);
+        return Mesure{t, b, w};
+    };
+    auto portee = [](int contenu, int largeur) {
+        return std::max(15, contenu - largeur + 15) / 15;
+    };
+    for (const std::string& phrase :
+         {std::string("P"), std::string(32, 'a'), std::string(33, 'a'), std::string(40, 'a'),
+          std::string("\\x^2\\ sur deux lignes\r\net une autre")}) {
+        SCOPED_TRACE(phrase);
+        const Mesure m = mesure(phrase);
+        FenetreHistorique h(&f, phrase, false);
+        EXPECT_EQ(h.YBoutons, m.b - m.t + 6);
+        EXPECT_EQ(h.LargeurContenu, std::max(m.w + 10, 120));
+        EXPECT_EQ(h.HauteurFenetre, h.YBoutons + hors_texte);
+        EXPECT_EQ(h.attr.w, cadre + 250);
+        ASSERT_NE(h.scroller, nullptr);
+        EXPECT_EQ(h.scroller->x_range, portee(h.LargeurContenu, cadre + 250));
+        ASSERT_TRUE(h.Create());
+        win16::RunUntilIdle();
+        RECT r{}, c{};
+        GetWindowRect(h.hwnd, &r);
+        GetClientRect(h.hwnd, &c);
+        EXPECT_EQ(r.right - r.left, cadre + 250);
+        // Shown, the range follows the client area the sizing gave it.
+        EXPECT_EQ(h.scroller->x_range, portee(h.LargeurContenu, c.right));
+    }
+
+    // A step in a window the user widened: position and width stay, the height,
+    // the buttons and the range follow the new sentence.
+    FenetreHistorique h(&f, "P", false);
+    ASSERT_TRUE(h.Create());
+    win16::RunUntilIdle();
+    RECT avant{};
+    GetWindowRect(h.hwnd, &avant);
+    SetWindowPos(h.hwnd, nullptr, 0, 0, 400, avant.bottom - avant.top, SWP_NOMOVE | SWP_NOZORDER);
+    win16::RunUntilIdle();
+    const std::string longue(60, 'b');
+    for (bool fin : {false, true}) {
+        SCOPED_TRACE(fin);
+        h.MetAJourHistorique(fin ? "c" : longue, fin);
+        win16::RunUntilIdle();
+        EXPECT_EQ(h.YBoutons, mesure(h.Phrase).b - mesure(h.Phrase).t + 6);
+        RECT r{}, c{};
+        GetWindowRect(h.hwnd, &r);
+        GetClientRect(h.hwnd, &c);
+        EXPECT_EQ(r.left, avant.left);
+        EXPECT_EQ(r.top, avant.top);
+        EXPECT_EQ(r.right - r.left, 400);
+        EXPECT_EQ(r.bottom - r.top, h.HauteurFenetre);
+        EXPECT_EQ(h.scroller->x_range, portee(h.LargeurContenu, c.right));
+        for (auto [id, x, largeur] : {std::tuple{1, 4, 30}, std::tuple{2, 38, 60}}) {
+            HWND b = GetDlgItem(h.hwnd, id);
+            RECT br{};
+            GetWindowRect(b, &br);
+            POINT o{x, h.YBoutons};
+            ClientToScreen(h.hwnd, &o);
+            EXPECT_EQ(br.left, o.x) << id;
+            EXPECT_EQ(br.top, o.y) << id;
+            EXPECT_EQ(br.right - br.left, largeur) << id;
+            EXPECT_EQ(br.bottom - br.top, 23) << id;
+        }
+        EXPECT_TRUE(IsWindowVisible(GetDlgItem(h.hwnd, 1)));
+        EXPECT_EQ(IsWindowVisible(GetDlgItem(h.hwnd, 2)) != 0, !fin);
+        if (!fin)
+            test::Photographie(*display, "historique_longue");
+    }
+}
+
+// The sentence is red when it holds "interdit" as written, in any word.
+TEST_F(CompagnonsCas, TheHistorySentenceIsRedWhenItSaysInterdit) {
+    test::SansManques manques;
+    FenetreFigure& f = Ouvre();
+    struct Cas {
+        const char* phrase;
+        bool rouge;
+    };
+    for (Cas c : {Cas{"Objet interdit de pilotage", true}, Cas{"droite interdite", true},
+                  Cas{"Objet Interdit", false}, Cas{"P point libre", false}}) {
+        SCOPED_TRACE(c.phrase);
+        FenetreHistorique h(&f, c.phrase, false);
+        ASSERT_TRUE(h.Create());
+        win16::RunUntilIdle();
+        EXPECT_EQ(Pixels(h.hwnd, kRouge) > 20, c.rouge);
+        EXPECT_EQ(Pixels(h.hwnd, kBleu) > 20, !c.rouge);
+    }
+}
+
+// The information window's width from its status line, and a scrolling window
+// widened past its contents has nothing left to scroll.
+TEST_F(CompagnonsCas, TheInformationWindowIsWideEnoughForItsStatusLine) {
+    test::SansManques manques;
+    FenetreFigure& f = Ouvre();
+    for (int etat = 1; etat <= 6; ++etat) {
+        SCOPED_TRACE(etat);
+        FenetreInfoObjet info(&f, 640, 100, "P", etat);
+        const int n = int(TexteRessource(UINT(6169 + etat)).size());
+        EXPECT_EQ(info.LargeurContenu, std::max(216, 8 * n + 3));
+    }
+    EXPECT_EQ(TexteRessource(6175).size(), 37u);
+
+    // Just wider than the fixed width: one unit to scroll, none once widened.
+    const int cadre = 2 * GetSystemMetrics(SM_CXFRAME) + 300;
+    std::string phrase;
+    FenetreInfoObjet* info = nullptr;
+    for (int n = 30; n < 60 && !info; ++n) {
+        auto* essai = new FenetreInfoObjet(&f, 640, 100, std::string(std::size_t(n), 'm'), 0);
+        if (essai->Defile)
+            info = essai;
+        else
+            delete essai;
+    }
+    ASSERT_NE(info, nullptr);
+    std::unique_ptr<FenetreInfoObjet> garde(info);
+    EXPECT_EQ(info->attr.w, cadre);
+    EXPECT_EQ(info->scroller->x_range, (info->LargeurContenu - cadre + 15) / 15);
+    ASSERT_TRUE(info->Create());
+    win16::RunUntilIdle();
+    RECT r{};
+    GetWindowRect(info->hwnd, &r);
+    SetWindowPos(info->hwnd, nullptr, 0, 0, info->LargeurContenu + 100, r.bottom - r.top,
+                 SWP_NOMOVE | SWP_NOZORDER);
+    win16::RunUntilIdle();
+    EXPECT_EQ(info->scroller->x_range, 0);
+    EXPECT_EQ(info->scroller->x_pos, 0);
+}
+
+// The value window: a cell a character at the size in force when it opens,
+// yellow on black centred in its box, and VANTREL left at size and type 0.
+TEST_F(CompagnonsCas, TheValueWindowFitsItsValue) {
+    test::SansManques manques;
+    FenetreFigure& f = Ouvre();
+    struct Cas {
+        double valeur;
+        const char* texte;
+    };
+    SETFONTTAILLEETTYPE(0, 0);
+    for (Cas c : {Cas{3, "3"}, Cas{2.5, "2.5"}, Cas{-0.125, "-0.125"},
+                  Cas{1.0 / 3, "0.33333333333"}, Cas{0, "0"}, Cas{12.5, "12.5"}}) {
+        SCOPED_TRACE(c.texte);
+        FenetrePlusMoins v(&f, 10, 0, c.valeur);
+        EXPECT_EQ(v.TexteValeur, c.texte);
+        EXPECT_EQ(v.attr.w, LARG() * int(std::string(c.texte).size()) + 10);
+        EXPECT_EQ(v.attr.h, HAUT() + 10);
+    }
+    SETFONTTAILLE(3);
+    const int larg3 = LARG(), haut3 = HAUT();
+    {
+        FenetrePlusMoins v(&f, 10, 0, 3);
+        EXPECT_EQ(v.attr.w, larg3 + 10);
+        EXPECT_EQ(v.attr.h, haut3 + 10);
+    }
+    SETFONTTAILLEETTYPE(0, 0);
+
+    FenetrePlusMoins v(&f, 10, 0, 2.5);
+    ASSERT_TRUE(v.Create());
+    win16::RunUntilIdle();
+    SETFONTTAILLEETTYPE(3, 4);
+    InvalidateRect(v.hwnd, nullptr, TRUE);
+    UpdateWindow(v.hwnd);
+    EXPECT_EQ(GETFONTTAILLE(), 0);
+    EXPECT_EQ(GETFONTTYPE(), 0);
+    // The yellow text sits in the middle of the black client area.
+    RECT c{};
+    GetClientRect(v.hwnd, &c);
+    POINT o{0, 0};
+    ClientToScreen(v.hwnd, &o);
+    int gauche = c.right, droite = -1, haut = c.bottom, bas = -1;
+    for (int y = 0; y < c.bottom; ++y)
+        for (int x = 0; x < c.right; ++x) {
+            const std::uint32_t p = Pixel(o.x + x, o.y + y);
+            if (p == kJaune) {
+                gauche = std::min(gauche, x);
+                droite = std::max(droite, x);
+                haut = std::min(haut, y);
+                bas = std::max(bas, y);
+            } else {
+                EXPECT_EQ(p, 0u) << x << "," << y;
+            }
+        }
+    ASSERT_GE(droite, 0);
+    EXPECT_LE(std::abs(gauche - (c.right - 1 - droite)), LARG() / 2);
+    EXPECT_LE(haut, c.bottom - 1 - bas + HAUT() / 2);
+    test::Photographie(*display, "valeur_centree");
+
+    // Updates: one more character widens by a cell, the same text repaints nothing.
+    struct Pas {
+        double valeur;
+        const char* texte;
+        bool repeint;
+    };
+    v.AfficheValeurPilotee(9);
+    UpdateWindow(v.hwnd);
+    RECT r0{};
+    GetWindowRect(v.hwnd, &r0);
+    for (Pas p :
+         {Pas{10, "10", true}, Pas{11, "11", true}, Pas{11, "11", false}, Pas{9, "9", true}}) {
+        SCOPED_TRACE(p.texte);
+        RECT avant{};
+        GetWindowRect(v.hwnd, &avant);
+        v.AfficheValeurPilotee(p.valeur);
+        RECT apres{}, maj{};
+        GetWindowRect(v.hwnd, &apres);
+        EXPECT_EQ(v.TexteValeur, p.texte);
+        EXPECT_EQ(GetUpdateRect(v.hwnd, &maj, FALSE) != 0, p.repeint);
+        EXPECT_EQ(apres.right - apres.left, LARG() * int(std::string(p.texte).size()) + 10);
+        EXPECT_EQ(apres.left, r0.left);
+        EXPECT_EQ(apres.top, r0.top);
+        EXPECT_EQ(apres.bottom - apres.top, r0.bottom - r0.top);
+        UpdateWindow(v.hwnd);
     }
 }
 
