@@ -280,10 +280,10 @@ TEST_F(FrigoParTexte, AnUnreadableSnapshotLeavesTheFigureAsItWas) {
     EXPECT_EQ(Boites().back().texte, "Segment [AB]");
 }
 
-
 // Counts of snapshots per registered figure (registry order) before one more
-// is filed for figure `pour`, and the counts after.
-std::vector<int> EvictionPour(const std::vector<int>& avant, std::size_t pour) {
+// is filed for figure `pour` (or, with seule, room is made for it once, as when
+// memory runs out before the store is full), and the counts after.
+std::vector<int> EvictionPour(const std::vector<int>& avant, std::size_t pour, bool seule = false) {
     std::vector<std::unique_ptr<FigureDeTest>> figures;
     VideListeFigures();
     for (std::size_t k = 0; k < avant.size(); ++k) {
@@ -293,7 +293,10 @@ std::vector<int> EvictionPour(const std::vector<int>& avant, std::size_t pour) {
     for (std::size_t k = 0; k < avant.size(); ++k)
         for (int n = 0; n < avant[k]; ++n)
             EXPECT_TRUE(MetAuFrigo(**figures[k], **figures[k]));
-    EXPECT_TRUE(MetAuFrigo(**figures[pour], **figures[pour]));
+    if (seule)
+        LibereUnCliche(**figures[pour]);
+    else
+        EXPECT_TRUE(MetAuFrigo(**figures[pour], **figures[pour]));
     std::vector<int> apres;
     for (auto& g : figures)
         apres.push_back(NombreClichesFigure(&**g));
@@ -410,6 +413,22 @@ TEST_F(FrigoParTexte, StoreUndoAndRedoRows) {
              EXPECT_EQ(EvictionPour({6, 6, 6, 4, 8}, 4), (std::vector<int>{5, 6, 6, 4, 9}));
              EXPECT_EQ(EvictionPour({6, 6, 6, 3, 9}, 4), (std::vector<int>{6, 6, 6, 3, 9}));
              EXPECT_EQ(EvictionPour({6, 6, 6, 6, 6}, 4), (std::vector<int>{5, 6, 6, 6, 7}));
+         }},
+        {"eviction before the store is full: the same rule from any counts",
+         [&] {
+             const struct {
+                 std::vector<int> avant;
+                 std::size_t pour;
+                 std::vector<int> apres;
+             } lignes[] = {
+                 {{6, 5}, 1, {5, 5}},       {{7, 20}, 1, {6, 20}}, {{7, 3}, 1, {6, 3}},
+                 {{6, 9}, 1, {6, 8}},       {{6, 8}, 1, {5, 8}},   {{7, 7, 16}, 2, {6, 7, 16}},
+                 {{3, 3, 2}, 2, {2, 3, 2}}, {{12}, 0, {11}},       {{0, 5}, 1, {0, 4}},
+                 {{0, 0}, 1, {0, 0}},
+             };
+             for (const auto& l : lignes)
+                 EXPECT_EQ(EvictionPour(l.avant, l.pour, true), l.apres)
+                     << ::testing::PrintToString(l.avant) << " for " << l.pour;
          }},
         {"a figure whose last snapshot is evicted has nothing to undo",
          [&] {
@@ -529,34 +548,141 @@ TEST_F(FrigoParTexte, StoreUndoAndRedoRows) {
                  appels.emplace_back('K', id);
                  return 1;
              };
+             // The snapshot's period line (none: the reset's 100 ms), the clock and
+             // period before the undo, and whether it is a redo that brings it back.
              struct Horloge {
+                 const char* ligne;
                  bool active;
                  std::uint16_t periode;
                  bool fenetre;
+                 bool refait;
+                 std::uint16_t periodeApres;
                  std::vector<std::pair<char, UINT>> attendus;
              };
              const Horloge horloges[] = {
-                 {true, 100, true, {{'K', 271}, {'S', 2710500}}},
-                 {false, 100, true, {}},
-                 {true, 500, true, {}},
-                 {true, 100, false, {}},
+                 {"Heure mise à jour toutes les 500 ms",
+                  true,
+                  100,
+                  true,
+                  false,
+                  500,
+                  {{'K', 271}, {'S', 2710500}}},
+                 {"Heure mise à jour toutes les 500 ms", false, 100, true, false, 500, {}},
+                 {"Heure mise à jour toutes les 500 ms", true, 500, true, false, 500, {}},
+                 {"Heure mise à jour toutes les 500 ms", true, 100, false, false, 500, {}},
+                 // A timer left at the old rate would run out of step with its field.
+                 {nullptr, true, 500, true, false, 100, {{'K', 271}, {'S', 2710100}}},
+                 {"Heure mise à jour toutes les 1000 ms",
+                  true,
+                  500,
+                  true,
+                  true,
+                  1000,
+                  {{'K', 271}, {'S', 2711000}}},
+                 {"Heure mise à jour toutes les 500 ms", true, 500, true, true, 500, {}},
              };
              for (const Horloge& h : horloges) {
                  InitialiseFigure(*f);
-                 ASSERT_EQ(Execute({"A point libre", "Heure mise à jour toutes les 500 ms"}), 0);
-                 ASSERT_TRUE(METAUFRIGO(&*f, &*f));
+                 InitFrigo();
+                 const std::string lignes =
+                     std::string("A point libre\r\n") + (h.ligne ? h.ligne : "") + "\r\n";
+                 if (h.refait) {
+                     // The snapshot to bring back is the redo of an undo to 500 ms.
+                     ASSERT_EQ(Execute({"A point libre", "Heure mise à jour toutes les 500 ms"}),
+                               0);
+                     ASSERT_TRUE(METAUFRIGO(&*f, &*f));
+                     ASSERT_EQ(Execute({h.ligne}), 0);
+                     ASSERT_TRUE(AnnuleAction(*f));
+                     ASSERT_EQ(f->PeriodeHorloge, 500);
+                 } else {
+                     ASSERT_EQ(Execute(lignes), 0);
+                     ASSERT_TRUE(METAUFRIGO(&*f, &*f));
+                 }
                  f->PeriodeHorloge = h.periode;
                  f->HorlogeActive = h.active;
                  f->FenetreHote = h.fenetre ? reinterpret_cast<HWND>(0x10) : nullptr;
                  appels.clear();
-                 ASSERT_TRUE(AnnuleAction(*f));
+                 ASSERT_TRUE(h.refait ? AnnuleAnnulation(*f) : AnnuleAction(*f));
                  f->FenetreHote = nullptr;
-                 EXPECT_EQ(f->PeriodeHorloge, 500);
-                 EXPECT_EQ(f->HorlogeActive, h.active);
-                 EXPECT_EQ(appels, h.attendus) << h.active << " " << h.periode << " " << h.fenetre;
+                 const std::string quoi =
+                     std::string(h.ligne ? h.ligne : "-") + " " + std::to_string(h.active) + " " +
+                     std::to_string(h.periode) + " " + std::to_string(h.fenetre) + " " +
+                     std::to_string(h.refait);
+                 EXPECT_EQ(f->PeriodeHorloge, h.periodeApres) << quoi;
+                 EXPECT_EQ(f->HorlogeActive, h.active) << quoi;
+                 EXPECT_EQ(appels, h.attendus) << quoi;
              }
              Fenetres().SetTimer = nullptr;
              Fenetres().KillTimer = nullptr;
+         }},
+        {"a change drops the figure's own redo, not the store's newest snapshot",
+         [&] {
+             FigureDeTest g;
+             ASSERT_TRUE(un_cliche());
+             ASSERT_TRUE(AnnuleAction(*f));
+             ASSERT_TRUE(METAUFRIGO(&*g, &*g));
+             ASSERT_TRUE(METAUFRIGO(&*f, &*f));
+             EXPECT_EQ(DernierClicheFigure(&*g), 1u);
+             EXPECT_EQ(DernierClicheFigure(&*f), 2u);
+             EXPECT_EQ(NombreClichesFigure(&*f), 1);
+             EXPECT_FALSE(f->RetablissementPossible);
+             OublieClichesFigure(&*g);
+         }},
+        {"undo and redo mark the figure modified and bring the comment back as it was",
+         [&] {
+             ASSERT_EQ(f->CommentaireFigure, nullptr);
+             ASSERT_TRUE(METAUFRIGO(&*f, &*f));
+             f->CommentaireFigure = new char[4];
+             std::strcpy(f->CommentaireFigure, "abc");
+             f->Modifiee = false;
+             ASSERT_TRUE(AnnuleAction(*f));
+             EXPECT_EQ(f->CommentaireFigure, nullptr);
+             EXPECT_TRUE(f->Modifiee);
+             f->Modifiee = false;
+             ASSERT_TRUE(AnnuleAnnulation(*f));
+             ASSERT_NE(f->CommentaireFigure, nullptr);
+             EXPECT_STREQ(f->CommentaireFigure, "abc");
+             EXPECT_TRUE(f->Modifiee);
+         }},
+        {"redo keeps the background and defers the snapshot's start-up lines",
+         [&] {
+             ExecutionImmediate = false; // as a file is read
+             ASSERT_EQ(Execute({"A point libre", "   Objet libre A, paramètres: 0, 0",
+                                "Démarrer en mode trace"}),
+                       0);
+             ExecutionImmediate = true;
+             ASSERT_TRUE(METAUFRIGO(&*f, &*f));
+             etat(1);
+             ASSERT_TRUE(AnnuleAction(*f));
+             f->FondBlanc = false;
+             ASSERT_TRUE(AnnuleAnnulation(*f));
+             EXPECT_EQ(x("A"), 1);
+             EXPECT_FALSE(f->FondBlanc);
+             EXPECT_FALSE(f->TraceActive);
+             ASSERT_NE(f->ParagrapheDiffere, nullptr);
+             EXPECT_NE(std::string(f->ParagrapheDiffere).find("mode trace"), std::string::npos);
+             EXPECT_TRUE(ExecutionImmediate);
+         }},
+        {"redoing while the store is full keeps the right snapshot",
+         [&] {
+             FigureDeTest g;
+             for (int k = 0; k < 3; ++k) {
+                 etat(k);
+                 ASSERT_TRUE(METAUFRIGO(&*f, &*f));
+             }
+             for (int k = 0; k < 27; ++k)
+                 ASSERT_TRUE(METAUFRIGO(&*g, &*g));
+             etat(3);
+             ASSERT_TRUE(AnnuleAction(*f));
+             ASSERT_TRUE(METAUFRIGO(&*g, &*g));
+             ASSERT_EQ(NombreClichesFrigo(), kMaxClichesFrigo);
+             ASSERT_TRUE(AnnuleAnnulation(*f));
+             EXPECT_EQ(x("A"), 3);
+             EXPECT_EQ(NombreClichesFigure(&*g), 26);
+             EXPECT_EQ(NombreClichesFigure(&*f), 3);
+             ASSERT_TRUE(AnnuleAction(*f));
+             EXPECT_EQ(x("A"), 2);
+             OublieClichesFigure(&*g);
          }},
         {"a text put in place of the figure after an undo drops the redo",
          [&] {

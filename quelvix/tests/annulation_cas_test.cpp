@@ -2,10 +2,13 @@
 // a user goes: the editor opened from Editer, its text executed and the question
 // answered Yes, then Editer > Annuler. Every object of the old figure returns,
 // the ones its prototype made included.
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "editeur_texte.h"
+#include "host/png.h"
 #include "outils_fixture.h"
 #include "utilitaires.h"
 
@@ -77,6 +80,62 @@ TEST_F(Annulation, UndoAfterAReplacedTextBringsBackEveryObject) {
     EXPECT_EQ(Noms(f), "A,P,M");
     Menu(Cadre().hwnd, {"&Editer", "&Annuler"});
     EXPECT_EQ(Noms(f), "P,Q,X,Y,c,W");
+}
+
+// A point moved by a new text, then Editer > Annuler and Annuler annuler: the
+// window shows the figure of each state, nothing of the other left behind.
+TEST_F(Annulation, UndoAndRedoRedrawTheFigureOfEachState) {
+    auto photographie = [&](const std::string& nom) {
+        UpdateWindow(GetDesktopWindow());
+        if (const char* sortie = std::getenv("TEST_OUTPUT_DIR")) {
+            const auto dossier = std::filesystem::path(sortie) / "cas";
+            std::filesystem::create_directories(dossier);
+            host::write_png((dossier / (nom + ".png")).string(), display->frame(), nullptr);
+        }
+    };
+    auto figure = [](int x, int y) {
+        return "P point libre\r\n   Objet libre P, param\xE8tres: " + std::to_string(x) + ", " +
+               std::to_string(y) + "\r\n";
+    };
+    FenetreFigure& f = Ouvre(figure(2, 3));
+    const int p = Objet(*f.FigureFenetre, "P");
+    ASSERT_NE(p, 0);
+    const POINT ici = Ecran(f, p);
+    // The point's ink at each place: here, and where the new text puts it.
+    auto encre = [&](POINT q) { return Autour(q, 0x000000); };
+    ASSERT_GT(encre(ici), 3);
+
+    Menu(Cadre().hwnd, {"&Editer", "&Editer texte figure"});
+    ASSERT_NE(f.EditeurTexte, nullptr);
+    f.EditeurTexte->editor->SetText(figure(-2, -3));
+    win16::AnswerMessageBoxes({IDYES});
+    Menu(f.EditeurTexte->hwnd, {"E&x\xE9"
+                                "cuter"});
+    ASSERT_EQ(f.EditeurTexte, nullptr);
+    const POINT la = Ecran(f, p);
+    ASSERT_GT(std::abs(la.x - ici.x), 20);
+    EXPECT_GT(encre(la), 3);
+    EXPECT_EQ(encre(ici), 0);
+    photographie("annulation_1_change");
+
+    Menu(Cadre().hwnd, {"&Editer", "&Annuler"});
+    EXPECT_GT(encre(ici), 3);
+    EXPECT_EQ(encre(la), 0) << "nothing left of the undone state";
+    EXPECT_TRUE(f.FigureFenetre->Modifiee);
+    photographie("annulation_2_annule");
+
+    Menu(Cadre().hwnd, {"&Editer", "A&nnuler annuler"});
+    EXPECT_GT(encre(la), 3);
+    EXPECT_EQ(encre(ici), 0);
+    photographie("annulation_3_refait");
+
+    // Undo twice after one change: the second finds nothing older, and the redo
+    // went with it.
+    Menu(Cadre().hwnd, {"&Editer", "&Annuler"});
+    Menu(Cadre().hwnd, {"&Editer", "&Annuler"});
+    Menu(Cadre().hwnd, {"&Editer", "A&nnuler annuler"});
+    EXPECT_GT(encre(ici), 3);
+    EXPECT_EQ(encre(la), 0);
 }
 
 } // namespace
