@@ -726,5 +726,237 @@ TEST(ExactFillings, ARingAroundACircle) {
     EXPECT_GE(ellipses, 1);
 }
 
+// Each builder at the edges of its ranges, the shapes each kind of matrix
+// gives, and guide lines whose halves truncate.
+TEST(Transformations, BuildersShapesAndGuidesAtTheirEdges) {
+    using Builder = int (*)(Point, Point, Point, Transformation&);
+    struct Row {
+        const char* what;
+        Builder build;
+        Point c, p1, p2;
+        int valid;
+        std::vector<int> rec; // a b c d ox oy ia ib ic id ; -1000 any
+        std::vector<std::pair<Point, Point>> moves;
+    } rows[] = {
+        {"rotate with P1 on the centre", BuildRotate, {0, 0}, {0, 0}, {100, 50}, 0, {}, {}},
+        {"rotate by a hair: valid, and the identity",
+         BuildRotate,
+         {0, 0},
+         {100, 0},
+         {10000, 1},
+         1,
+         {100, 0, 0, 100, 0, 0, 100, 0, 0, 100},
+         {}},
+        {"stretch along the diagonal and its inverse",
+         BuildStretch,
+         {0, 0},
+         {100, 100},
+         {200, 200},
+         1,
+         {147, 49, 49, 147, 0, 0, 73, -24, -24, 73},
+         {{{100, 100}, {196, 196}}, {{100, -100}, {98, -98}}}},
+        {"stretch a hundred times: inverse of one percent",
+         BuildStretch,
+         {0, 0},
+         {1, 0},
+         {99, 0},
+         1,
+         {10000, 0, 0, 100, 0, 0, 1, 0, 0, 100},
+         {}},
+        {"skew keeps its centre",
+         BuildSkew,
+         {10, 10},
+         {110, 10},
+         {210, 10},
+         1,
+         {100, 102, 0, 100, -10, 0, 100, -102, 0, 100},
+         {{{10, 10}, {10, 10}}, {{10, 110}, {112, 110}}, {{60, 10}, {60, 10}}}},
+        {"skew with P2 on P1: the identity",
+         BuildSkew,
+         {0, 0},
+         {100, 0},
+         {100, 0},
+         1,
+         {100, 0, 0, 100, 0, 0, 100, 0, 0, 100},
+         {}},
+        {"skew along the diagonal",
+         BuildSkew,
+         {0, 0},
+         {100, 100},
+         {200, 200},
+         1,
+         {48, 49, -49, 147, 0, 0, 147, -49, 49, 48},
+         {{{100, 100}, {97, 98}}}},
+        {"rotate with scaling to twice the size",
+         BuildRotateScale,
+         {0, 0},
+         {100, 0},
+         {200, 200},
+         1,
+         {200, -200, 200, 200, 0, 0, 70, 70, -70, 70},
+         {{{100, 0}, {200, 200}}}},
+        {"rotate with scaling keeps its centre",
+         BuildRotateScale,
+         {10, 10},
+         {110, 10},
+         {110, 110},
+         1,
+         {100, -100, 100, 100, 10, -10, 70, 70, -70, 70},
+         {{{110, 10}, {110, 110}}, {{10, 10}, {10, 10}}}},
+        {"rotate with scaling, vectors just below 32 bits",
+         BuildRotateScale,
+         {0, 0},
+         {4634, 0},
+         {4634, 4634},
+         1,
+         {100, -100, 100, 100, 0, 0, 70, 70, -70, 70},
+         {}},
+        {"rotate with scaling, vectors just beyond 32 bits",
+         BuildRotateScale,
+         {0, 0},
+         {4635, 0},
+         {4635, 4635},
+         1,
+         {100, -100, 100, 100, 0, 0, 70, 70, -70, 70},
+         {}},
+        {"rotate with scaling across the plane",
+         BuildRotateScale,
+         {-15000, -15000},
+         {15000, -15000},
+         {15000, 15000},
+         1,
+         {100, -100, 100, 100, -1000, -1000, 70, 70, -70, 70},
+         {{{-15000, -15000}, {-15000, -15000}}}},
+        {"reflect in a line off the origin",
+         BuildReflect,
+         {},
+         {50, 0},
+         {50, 100},
+         1,
+         {-100, 0, 0, 100, 100, 0, -1000, -1000, -1000, -1000},
+         {{{30, 20}, {70, 20}}}},
+        {"reflect in a horizontal line",
+         BuildReflect,
+         {},
+         {0, 0},
+         {100, 0},
+         1,
+         {100, 0, 0, -100, 0, 0, -1000, -1000, -1000, -1000},
+         {{{30, 20}, {30, -20}}}},
+        {"reflect ignores the centre",
+         BuildReflect,
+         {999, -999},
+         {0, 0},
+         {0, 100},
+         1,
+         {-100, 0, 0, 100, 0, 0, -100, 0, 0, 100},
+         {{{30, 20}, {-30, 20}}}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        Transformation t;
+        t.a = 12345; // a refusal leaves the record
+        const int valid = r.build(r.c, r.p1, r.p2, t);
+        EXPECT_EQ(valid, r.valid);
+        if (!valid) {
+            EXPECT_EQ(t.a, 12345);
+            continue;
+        }
+        const int got[] = {t.a, t.b, t.c, t.d, t.ox, t.oy, t.ia, t.ib, t.ic, t.id};
+        for (std::size_t i = 0; i < r.rec.size(); ++i) {
+            if (r.rec[i] != -1000) {
+                EXPECT_EQ(got[i], r.rec[i]) << "field " << i;
+            }
+        }
+        for (auto& [f, to] : r.moves)
+            EXPECT_EQ(TransformPoint(t, f), to);
+    }
+    // The shapes under each kind of matrix.
+    auto rec = [](Builder b, Point c, Point p1, Point p2) {
+        Transformation t;
+        EXPECT_EQ(b(c, p1, p2, t), 1);
+        return t;
+    };
+    const Transformation identity{};
+    const Transformation sc = rec(BuildScale, {0, 0}, {100, 0}, {200, 0});
+    const Transformation ro = rec(BuildRotate, {0, 0}, {100, 0}, {100, 100});
+    const Transformation st = rec(BuildStretch, {0, 0}, {100, 0}, {300, 50});
+    const Transformation st2 = rec(BuildStretch, {0, 0}, {1, 0}, {99, 0});
+    const Transformation rf = rec(BuildReflect, {}, {0, 0}, {0, 100});
+    const Transformation sk = rec(BuildSkew, {0, 0}, {100, 0}, {200, 0});
+    const Transformation rs = rec(BuildRotateScale, {0, 0}, {100, 0}, {200, 200});
+    struct S {
+        const char* what;
+        int type;
+        Shape from;
+        Transformation t;
+        Shape want;
+    } shapes[] = {
+        {"a line has no shape to change", kLine, {50, 0, 50}, sc, {40, 0, 40}},
+        {"an empty shape stays", kEllipse, {0, 0, 0}, sc, {0, 0, 0}},
+        {"a shape that is no ellipse stays", kEllipse, {-50, 0, 50}, identity, {-50, 0, 50}},
+        {"a slanted circle under a move", kEllipse, {50, 20, 50}, identity, {55, 22, 55}},
+        {"a flat ellipse rotated", kEllipse, {100, 0, 25}, ro, {63, 76, 63}},
+        {"a flat ellipse stretched", kEllipse, {100, 0, 25}, st, {33, 0, 83}},
+        {"a stretch whose inverse is nothing", kEllipse, {50, 0, 50}, st2, {50, 0, 50}},
+        {"a slanted circle reflected", kEllipse, {50, 20, 50}, rf, {55, -22, 55}},
+        {"a circle skewed", kEllipse, {50, 0, 50}, sk, {50, -100, 100}},
+        {"a circle rotated and scaled: only the turn", kEllipse, {50, 0, 50}, rs, {51, 0, 51}},
+        {"three-point ellipses", kEllipse3, {50, 20, 50}, identity, {55, 22, 55}},
+        {"elliptic arcs", kEllipseArc, {50, 20, 50}, identity, {55, 22, 55}},
+        {"elliptic angle marks", kEllipseAngle, {50, 20, 50}, identity, {55, 22, 55}},
+    };
+    for (const S& s : shapes) {
+        SCOPED_TRACE(s.what);
+        const int make = s.type == kEllipse        ? kCircle
+                         : s.type == kEllipse3     ? kCircle3
+                         : s.type == kEllipseArc   ? kArc
+                         : s.type == kEllipseAngle ? kAngle
+                                                   : s.type;
+        std::unique_ptr<Prim> e(make == kCircle || make == kLine
+                                    ? Make(make, {{0, 0}, {20, 0}})
+                                    : Make(make, {{0, 0}, {20, 0}, {0, 20}}));
+        EXPECT_EQ(e->type, s.type);
+        ASSERT_TRUE(e);
+        e->shape = s.from;
+        e->Remember();
+        if (s.type == kLine)
+            e->shape = {40, 0, 40};
+        PrimTransform(*e, s.t);
+        EXPECT_EQ((std::vector<int>{e->shape.a, e->shape.b, e->shape.c}),
+                  (std::vector<int>{s.want.a, s.want.b, s.want.c}));
+    }
+    // Every point from where it was remembered: twice the same move is one move.
+    Transformation mv = rec(BuildMove, {}, {0, 0}, {20, 30});
+    std::unique_ptr<Prim> ln(Make(kLine, {{0, 0}, {100, 0}}));
+    ln->Remember();
+    PrimTransform(*ln, mv);
+    PrimTransform(*ln, mv);
+    EXPECT_EQ(ln->head->pos(), (Point{20, 30}));
+    EXPECT_EQ(ln->tail->pos(), (Point{120, 30}));
+    EXPECT_EQ(ln->head->rx, 0);
+    std::unique_ptr<Prim> pl(Make(kPLine, {{0, 0}, {10, 0}, {20, 0}, {30, 0}, {40, 0}}));
+    pl->Remember();
+    PrimTransform(*pl, sc);
+    std::vector<Point> got;
+    for (ControlPoint* c = pl->head; c; c = c->next)
+        got.push_back(c->pos());
+    EXPECT_EQ(got, (std::vector<Point>{{0, 0}, {20, 0}, {40, 0}, {60, 0}, {80, 0}}));
+    struct G {
+        const char* what;
+        Point a, b;
+        std::vector<std::string> calls;
+    } guides[] = {
+        {"half of 5121 reaches the limit", {0, 0}, {5121, 0}, {"MoveTo 0,0", "LineTo 5120,0"}},
+        {"one unit apart halves to nothing", {0, 0}, {1, 0}, {"MoveTo 0,0", "LineTo 0,0"}},
+    };
+    for (const G& g : guides) {
+        SCOPED_TRACE(g.what);
+        RecordingPlotter port;
+        GuideLine(port, g.a, g.b);
+        EXPECT_EQ(port.calls, g.calls);
+    }
+}
+
 } // namespace
 } // namespace mostrel::editor

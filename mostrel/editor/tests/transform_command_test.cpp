@@ -668,3 +668,111 @@ TEST_F(TransformCommandTest, TransformationRows) {
 
 } // namespace
 } // namespace mostrel::editor::testing
+
+namespace mostrel::editor::testing {
+namespace {
+
+// Two selected lines and an unselected one on the level of the mask, and a
+// selected line on another level.
+TEST_F(TransformCommandTest, CopiesTheMaskAndClicksWithoutADrag) {
+    auto picture = [&] {
+        PrimList list;
+        for (int i = 0; i < 4; ++i) {
+            const std::int16_t y = std::int16_t(1000 * (i + 1));
+            Prim* p = Make(kLine, {{1000, y}, {2000, y}});
+            p->selected = i != 2;
+            p->levels = i == 3 ? 0x0002 : 0x0001;
+            AppendObject(list, p);
+        }
+        PictureView* v = OpenAt(list);
+        v->levels.mask = 0x0001;
+        return v;
+    };
+    auto starts = [](PictureView* v) {
+        std::vector<Point> at;
+        for (Prim* p = v->items.head; p; p = p->next)
+            at.push_back(p->head->pos());
+        return at;
+    };
+    struct Row {
+        const char* what;
+        int copies;
+        std::function<void(PictureView*)> run;
+        std::vector<Point> starts; // each item's first point, front first
+        std::vector<int> selected;
+        int undo, changes;
+    } rows[] = {
+        {"copies of the mask's selection are moved, in their order, the sources stay",
+         1,
+         [](PictureView* v) {
+             Command("_MoveS");
+             Drag(v, {5000, 5000}, {6000, 5000});
+         },
+         {{2000, 1000}, {2000, 2000}, {1000, 1000}, {1000, 2000}, {1000, 3000}, {1000, 4000}},
+         {0, 1, 5},
+         1,
+         1},
+        {"the kind repeated works on copies too",
+         1,
+         [](PictureView* v) {
+             Command("_SkewS");
+             Key(27);
+             Settle();
+             Command("_LastS");
+             Mouse(kEvMouseDown, S(v, {5000, 5000}));
+             Drag(v, {6000, 5000}, {7000, 5000});
+         },
+         {{-3080, 1000}, {-2060, 2000}, {1000, 1000}, {1000, 2000}, {1000, 3000}, {1000, 4000}},
+         {0, 1, 5},
+         1,
+         1},
+        {"a cancelled rotation of copies gives the selection back",
+         1,
+         [](PictureView* v) {
+             Command("_RotatS");
+             Mouse(kEvMouseDown, S(v, {5000, 5000}));
+             Key(27);
+         },
+         {{1000, 1000}, {1000, 2000}, {1000, 3000}, {1000, 4000}},
+         {0, 1, 3},
+         0,
+         0},
+        {"Enter without a move changes nothing",
+         0,
+         [](PictureView* v) {
+             Command("_MoveS");
+             Mouse(kEvMouseDown, S(v, {5000, 5000}));
+             Key(13);
+         },
+         {{1000, 1000}, {1000, 2000}, {1000, 3000}, {1000, 4000}},
+         {0, 1, 3},
+         0,
+         0},
+        {"another button instead of the reference cancels",
+         0,
+         [](PictureView* v) {
+             Command("_MoveS");
+             Mouse(kEvMouseDown, S(v, {5000, 5000}), 2);
+         },
+         {{1000, 1000}, {1000, 2000}, {1000, 3000}, {1000, 4000}},
+         {0, 1, 3},
+         0,
+         0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        PictureView* v = picture();
+        SetCopyRegime(r.copies);
+        r.run(v);
+        Settle();
+        EXPECT_EQ(starts(v), r.starts);
+        EXPECT_EQ(Selected(v), r.selected);
+        EXPECT_EQ(Pics().current->undo_count, r.undo);
+        EXPECT_EQ(v->mod_count, r.changes);
+        SetCopyRegime(0);
+        WindowDestroy(v->parent);
+    }
+}
+
+} // namespace
+} // namespace mostrel::editor::testing
