@@ -14,6 +14,8 @@
 #include "editor_fixture.h"
 #include "mostrel/container.h"
 #include "mostrel/graphics_driver.h"
+#include "mostrel/keyboard.h"
+#include "mostrel/long_menu.h"
 #include "mostrel/screen_port.h"
 #include "test_files.h"
 #include "view_fixture.h"
@@ -397,6 +399,107 @@ TEST(MaskNames, FilesOfEveryShape) {
     EXPECT_EQ(t.top_levels, 0xFFFF);
 }
 
+// Groups nested in groups and side by side, and the 31 entries: the links,
+// the top levels and where the reader gives up.
+std::vector<std::string> GroupFirstLines() {
+    std::vector<std::string> l = {"(All", "(A", "(B", ",x", ",y", ")", ",z", ")"};
+    for (int k = 4; k <= 16; ++k)
+        l.push_back(",L" + std::to_string(k));
+    l.push_back(")");
+    return l;
+}
+
+std::string DeepChain() {
+    std::string s = "(G1\n,A1\n";
+    for (int k = 2; k <= 15; ++k)
+        s += "(G" + std::to_string(k) + "\n,A" + std::to_string(k) + "\n";
+    s += ",A16\n";
+    for (int k = 0; k < 15; ++k)
+        s += ")\n";
+    return s;
+}
+
+TEST(MaskNames, NestedGroupsAndTheEntryLimit) {
+    // Eight groups each opened inside the last, each holding a group of two
+    // levels: 33 entries, never deeper than 10.
+    std::string thirty_three = "(R\n";
+    for (int k = 1; k <= 8; ++k) {
+        const std::string i = std::to_string(k);
+        thirty_three += "(C" + i + "\n(P" + i + "\n,a" + i + "\n,b" + i + "\n)\n";
+    }
+    for (int k = 0; k < 9; ++k)
+        thirty_three += ")\n";
+    std::string forty_open;
+    for (int k = 0; k < 40; ++k)
+        forty_open += "(G" + std::to_string(k) + "\n";
+    std::string early_close = "(All\n";
+    for (int k = 1; k <= 10; ++k)
+        early_close += ",L" + std::to_string(k) + "\n";
+    early_close += ")\n";
+    for (int k = 11; k <= 16; ++k)
+        early_close += ",L" + std::to_string(k) + "\n";
+    std::string no_last_end = Joined(FileE());
+    no_last_end.pop_back();
+    std::vector<std::string> brace_root = FileE();
+    brace_root[0] = "{All";
+    const FileRow rows[] = {
+        {"a group whose first member is a group", Joined(GroupFirstLines()), 0, 19,
+         [](const MaskNames& t) {
+             const std::uint8_t parents[] = {255, 0, 1, 2, 2, 1, 0},
+                                nexts[] = {255, 6, 5, 4, 255, 255, 7};
+             const std::uint16_t bits[] = {0, 0, 0, 0x0001, 0x0002, 0x0004, 0x0008};
+             for (std::size_t i = 0; i < 7; ++i) {
+                 EXPECT_EQ(t.entries[i].parent, parents[i]) << t.entries[i].name;
+                 EXPECT_EQ(t.entries[i].next, nexts[i]) << t.entries[i].name;
+                 EXPECT_EQ(t.entries[i].bits, bits[i]) << t.entries[i].name;
+             }
+             EXPECT_EQ(t.entries[18].next, 255);
+             // x starts B; z follows B in A, so it starts nothing.
+             EXPECT_EQ(t.top_levels, 0xFFF9);
+         }},
+        {"groups fifteen deep fill the 31 entries", DeepChain(), 0, 31,
+         [](const MaskNames& t) {
+             EXPECT_EQ(t.entries[28].name, "G15");
+             EXPECT_EQ(t.entries[30].parent, 28);
+             EXPECT_EQ(t.entries[29].next, 30);
+             EXPECT_EQ(t.entries[30].next, 255);
+             EXPECT_EQ(t.entries[30].bits, 0x8000);
+             // Each Ak starts its group but A16, which follows A15.
+             EXPECT_EQ(t.top_levels, 0x7FFF);
+         }},
+        {"a 32nd entry before any group breaks a rule", thirty_three, -1, 17, nullptr},
+        {"forty groups opened and never closed", forty_open, -1, 17, nullptr},
+        {"levels after the root closed too early", early_close, -1, 17, nullptr},
+        {"an empty line inside a nested group",
+         Edited([&](auto& l) { l.insert(LineAt(l, ",Labels"), ""); }), -1, 17, nullptr},
+        {"no line end after the last line", no_last_end, 0x0002, 18, nullptr},
+        {"a brace opens the root", Joined(brace_root), 0x0002, 18,
+         [](const MaskNames& t) {
+             EXPECT_EQ(t.entries[0].name, "All");
+             EXPECT_EQ(t.entries[3].next, 6);
+             EXPECT_EQ(t.top_levels, 0xFFF7);
+         }},
+        {"a skipped line before a group's first member",
+         Edited([&](auto& l) { l.insert(LineAt(l, ",Titles"), "#c"); }), 0x0002, 18,
+         [](const MaskNames& t) {
+             EXPECT_EQ(t.entries[4].name, "Titles");
+             EXPECT_EQ(t.entries[4].parent, 3);
+             EXPECT_EQ(t.top_levels, 0xFFF7);
+         }},
+        {"a name of one blank is a name", Edited([&](auto& l) { *LineAt(l, ",Axes") = ", "; }),
+         0x0002, 18, [](const MaskNames& t) { EXPECT_EQ(t.entries[1].name, " "); }},
+    };
+    for (const FileRow& r : rows)
+        ExpectRead(r);
+    // Names read over other names keep none of them.
+    MaskNames t;
+    ASSERT_EQ(MaskNamesParse(t, Joined(FileE())), 0x0002);
+    ASSERT_EQ(MaskNamesParse(t, Joined(GroupFirstLines())), 0);
+    ASSERT_EQ(t.entries.size(), 19u);
+    for (const MaskEntry& e : t.entries)
+        EXPECT_TRUE(e.name != "Axes" && e.name != "Text" && e.name != "Labels") << e.name;
+}
+
 TEST(MaskNames, MissingFileGivesTheDefaults) {
     MaskNames t;
     EXPECT_EQ(MaskNamesLoad(t, "NOSUCHEXT"), -1);
@@ -410,6 +513,8 @@ namespace mostrel::editor::testing {
 namespace {
 
 constexpr const char* kChooserResources = R"(
+*.ReadMask.List.Pick Key0 i 0x78
+XX                 Pick     i   0
 *.ReadMask         Region   r   100 40 439 400
 *.ReadMask.List    Region   r   0 0 303 303
 *.ReadMask.List    DX       i   38
@@ -492,6 +597,157 @@ TEST_F(ChooserTest, TheContainersNamesComeBeforeTheFolders) {
     EXPECT_EQ(Pics().view->mask_names.entries[0].name, "All");
     EXPECT_EQ(Pics().view->levels.mask, 0x0042);
     std::filesystem::current_path(cwd);
+}
+
+// A member of the container is read up to its root's close, whatever
+// member follows it; a names "file" that is a folder gives the defaults.
+TEST_F(ChooserTest, NamesReadUpToTheRootsCloseOrNotAtAll) {
+    const auto dir = mostrel::testing::ScratchDir("mask_members");
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    const std::string program = (dir / "prog").string();
+    mostrel::testing::WriteBytes(program, mostrel::testing::Bytes("program"));
+    std::string error;
+    ASSERT_TRUE(ContainerAppend(program,
+                                {{"MZL.LMP", mostrel::testing::Bytes(Joined(FileE()))},
+                                 {"NEXT.TXT", mostrel::testing::Bytes(",x\n(y\n\n")}},
+                                error))
+        << error;
+    std::filesystem::create_directory("dir.lmp");
+    ASSERT_TRUE(ContainerInit(program, dir.string().c_str()));
+    MaskNames t;
+    EXPECT_EQ(MaskNamesLoad(t, "mzl"), 0x0002);
+    EXPECT_EQ(t.entries.size(), 18u);
+    EXPECT_EQ(MaskNamesLoad(t, "dir"), -1);
+    EXPECT_EQ(t.entries.size(), 17u);
+    ContainerReset();
+    std::filesystem::current_path(cwd);
+}
+
+// Not a key: a look at the chooser's rows, marks and cursor as shown.
+constexpr std::uint16_t kLookAtChooser = 0x1FD;
+struct ChooserShown {
+    std::vector<std::string> rows;
+    std::int32_t cursor = -1;
+    int idle = 0;
+};
+void LookAtChooser(Event& event, EventHook& hook) {
+    if (event.type != kEvKey || event.key != kLookAtChooser)
+        return;
+    auto* shown = static_cast<ChooserShown*>(hook.data);
+    // The list's idle work first, as between a user's keys.
+    if (++shown->idle < 50) {
+        event = Event{};
+        KeyPushBack(kLookAtChooser);
+        return;
+    }
+    shown->idle = 0;
+    event.consumed = 1;
+    Window* frame = WinFindByName(Display(), "ReadMask");
+    auto* list = frame && frame->AsControl()
+                     ? dynamic_cast<LongMenu*>(WinFindByName(frame->AsControl(), "List"))
+                     : nullptr;
+    ASSERT_TRUE(list && list->buffer);
+    shown->rows.clear();
+    for (std::int32_t item = 0; item < std::int32_t(list->source->count); ++item) {
+        const int row = list->RowOf(item);
+        std::string cells(std::size_t(list->buffer->width()), ' ');
+        if (row >= 0)
+            CellRead(*list->buffer, 0, row, cells.data(), list->buffer->width());
+        else
+            cells.clear(); // scrolled far out of the window
+        cells.erase(cells.find_last_not_of(' ') + 1);
+        shown->rows.push_back(cells);
+    }
+    shown->cursor = LongMenuCursor(*list);
+}
+
+// The outline a mask opens on: the marked nodes (a whole group as one line),
+// their ancestors and the siblings of each, with a single marked node as the
+// cursor instead.
+TEST_F(ChooserTest, OpensOnTheMarkedNodesTheirAncestorsAndSiblings) {
+    const std::string branch = "\xC3\xC4", last = "\xC0\xC4", bar = "\xB3 ", open = "\xBF",
+                      mark = "\xFB";
+    // A row: the columns of the ancestors, the node's branch, whether it has
+    // children and whether it is marked.
+    auto row = [&](const std::string& lead, bool is_last, bool children, bool marked,
+                   const std::string& name) {
+        return lead + (is_last ? last : branch) + (children ? open : " ") + (marked ? mark : " ") +
+               name;
+    };
+    auto members = [&](int from, int to, std::uint32_t marked, const char* prefix) {
+        std::vector<std::string> out;
+        for (int k = from; k <= to; ++k)
+            out.push_back(
+                row("  ", k == to, false, (marked >> (k - from)) & 1, prefix + std::to_string(k)));
+        return out;
+    };
+    auto example = [&](std::uint32_t marked, bool text_open) {
+        std::vector<std::string> r = {row("", true, true, false, "All"),
+                                      row("  ", false, false, marked & 1, "Axes"),
+                                      row("  ", false, false, marked & 2, "Grid"),
+                                      row("  ", false, true, marked & 4, "Text")};
+        if (text_open) {
+            r.push_back(row("  " + bar, false, false, marked & 8, "Titles"));
+            r.push_back(row("  " + bar, true, false, marked & 16, "Labels"));
+        }
+        for (const std::string& m : members(5, 16, marked >> 5, "L"))
+            r.push_back(m);
+        return r;
+    };
+    MaskNames file_e, defaults, group_first, deep;
+    ASSERT_EQ(MaskNamesParse(file_e, Joined(FileE())), 0x0002);
+    MaskNamesDefault(defaults);
+    ASSERT_EQ(MaskNamesParse(group_first, Joined(GroupFirstLines())), 0);
+    ASSERT_EQ(MaskNamesParse(deep, DeepChain()), 0);
+    std::vector<std::string> deep_rows = {row("", true, true, false, "G1")};
+    for (int k = 1; k <= 14; ++k) {
+        const std::string lead(std::size_t(2 * k), ' ');
+        deep_rows.push_back(row(lead, false, false, false, "A" + std::to_string(k)));
+        deep_rows.push_back(row(lead, true, true, false, "G" + std::to_string(k + 1)));
+    }
+    std::vector<std::string> default_rows = {row("", true, true, false, "0")};
+    for (const std::string& m : members(1, 16, 0, ""))
+        default_rows.push_back(m);
+    std::vector<std::string> group_first_rows = {row("", true, true, false, "All"),
+                                                 row("  ", false, true, false, "A")};
+    for (const std::string& m : members(4, 16, 0, "L"))
+        group_first_rows.push_back(m);
+    // Marks by row: bit 0 Axes, 1 Grid, 2 Text, 3 Titles, 4 Labels, 5 to 16 L5 to L16.
+    struct Case {
+        const char* what;
+        const MaskNames& tree;
+        std::uint16_t mask;
+        std::vector<std::string> rows;
+        std::int32_t cursor;
+    } cases[] = {
+        {"one level: the cursor on it, its siblings around it", file_e, 0x0002, example(0, false),
+         2},
+        {"a whole group: one line, the cursor on it", file_e, 0x000C, example(0, false), 3},
+        {"a level and a whole group marked", file_e, 0x000D, example(0x0005, false), 0},
+        {"one level of a group: the group opened", file_e, 0x0004, example(0, true), 4},
+        {"every level: the root alone", file_e, 0xFFFF, {row("", true, true, false, "All")}, 0},
+        {"the first and the last level", file_e, 0x8001, example(1u | 1u << 16, false), 0},
+        {"all but one level of a group", file_e, 0xFFF7, example(0x1FFEBu, true), 0},
+        {"one default level", defaults, 0x0001, default_rows, 1},
+        {"a group holding a group", group_first, 0x0007, group_first_rows, 1},
+        {"the deepest group", deep, 0xC000, deep_rows, 28},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ChooserShown shown;
+        EventHook hook("LookAtChooser", LookAtChooser, &shown);
+        // Through the keyboard, where the hook sees them.
+        ASSERT_EQ(KeyPushBack(0x1B), 1);
+        ASSERT_EQ(KeyPushBack(kLookAtChooser), 1);
+        EXPECT_EQ(MaskChooser(c.tree, "AddMask", c.mask), -1);
+        ASSERT_EQ(shown.rows.size(), c.rows.size());
+        for (std::size_t i = 0; i < c.rows.size(); ++i)
+            if (!shown.rows[i].empty() || std::int32_t(i) == c.cursor) {
+                EXPECT_EQ(shown.rows[i], c.rows[i]) << i;
+            }
+        EXPECT_EQ(shown.cursor, c.cursor);
+    }
 }
 
 TEST_F(ChooserTest, ChoosesTheMarkedLevelsTheCursorOrNothing) {
@@ -582,6 +838,16 @@ TEST_F(ChooserTest, ChoosesByTheOutlinesKeys) {
     };
     for (const Case& c : cases)
         ExpectChoice(c.what, c.keys, c.tree, c.start, c.result);
+    // A group found through a group it holds: all its levels.
+    MaskNames group_first;
+    ASSERT_EQ(MaskNamesParse(group_first, Joined(GroupFirstLines())), 0);
+    ExpectChoice("a group holding a group under the cursor", {kEnter}, group_first, 0x0007, 0x0007);
+    // The title is the windows' context: its own key for the empty mask.
+    Key('x');
+    EXPECT_EQ(MaskChooser(names, "Pick", 0x0042), 0);
+    Key('x');
+    Key(kEnter);
+    EXPECT_EQ(MaskChooser(names, "AddMask", 0x0042), 0x0042);
     // The buttons stand for Enter and 0 (the window lies at 100 40).
     struct Click {
         const char* what;
