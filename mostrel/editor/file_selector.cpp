@@ -76,8 +76,8 @@ std::size_t FilePartAt(const std::string& path) {
 std::vector<FileEntry> Find(const std::string& pattern, std::uint8_t attributes,
                             std::uint16_t* error) {
     std::vector<FileEntry> found;
-    DosBlock rec(std::uint16_t(pc::DosServices::kFindDataSize)),
-        name(std::uint16_t(pattern.size() + 1));
+    DosBlock rec{std::uint16_t(pc::DosServices::kFindDataSize)},
+        name{std::uint16_t(pattern.size() + 1)};
     name.Write(0, pattern.c_str(), std::uint16_t(pattern.size() + 1));
     pc::Registers r = PcInt(0x21, pc::Registers{.ax = 0x714E,
                                                 .cx = attributes,
