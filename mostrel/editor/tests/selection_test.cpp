@@ -996,5 +996,358 @@ TEST_F(SelectionTest, GroupingAndUngroupingRows) {
     }
 }
 
+// Five upright lines A..E on level 1 of mask 1, named by their x.
+class GroupRowsTest : public SelectionTest {
+protected:
+    PictureView* Five(std::initializer_list<int> selected) {
+        PrimList list;
+        for (int i = 0; i < 5; ++i) {
+            AppendObject(list, Make(kLine, {{std::int16_t(1000 * (i + 1)), 1000},
+                                            {std::int16_t(1000 * (i + 1)), 3000}}));
+            list.tail->levels = 0x0001;
+        }
+        PictureView* v = OpenAt(list);
+        v->levels.mask = 0x0001;
+        for (int i : selected)
+            At(v, i)->selected = 1;
+        return v;
+    }
+    // A letter per item: A..E by the first x of a line, G for a group.
+    static std::string Names(const PrimList& list) {
+        std::string s;
+        for (Prim* p = list.head; p; p = p->next)
+            s += p->type == kBlock ? 'G' : char('A' + p->head->x / 1000 - 1);
+        return s;
+    }
+    static BlockPrim* Group(std::initializer_list<Prim*> members, std::uint16_t levels) {
+        auto* g = static_cast<BlockPrim*>(PrimCreate(kBlock));
+        for (Prim* m : members)
+            AppendObject(g->members, m);
+        g->Refresh(nullptr, nullptr);
+        g->levels = levels;
+        return g;
+    }
+    static Prim* Line(int x) {
+        return Make(kLine, {{std::int16_t(1000 * x), 1000}, {std::int16_t(1000 * x), 3000}});
+    }
+    // The square (0,0)-(100,100) of four lines and an exact filling at its
+    // centre.
+    static std::vector<Prim*> FilledBox() {
+        return {Make(kLine, {{0, 0}, {100, 0}}), Make(kLine, {{100, 0}, {100, 100}}),
+                Make(kLine, {{100, 100}, {0, 100}}), Make(kLine, {{0, 100}, {0, 0}}),
+                Make(kXFiller, {{50, 50}})};
+    }
+    static std::vector<int> Rows(const XFillerPrim* f) {
+        std::vector<int> rows;
+        for (const FillingPortion* p = f->portions.head; p; p = p->next)
+            rows.insert(rows.end(), {p->y_from, p->y_to});
+        return rows;
+    }
+    int Refusals() {
+        int n = 0;
+        for (const auto& t : display.tones())
+            n += t.frequency_hz == 330;
+        return n;
+    }
+    PictureSlot& Slot() { return *Pics().current; }
+};
+
+TEST_F(GroupRowsTest, GroupingCopiesInListOrderAndRecordsThePlaces) {
+    PictureView* v = Five({4, 0, 2});
+    Run("_GBlock");
+    EXPECT_EQ(Names(v->items), "BDG");
+    auto* g = static_cast<BlockPrim*>(v->items.tail);
+    EXPECT_EQ(Names(g->members), "ACE");
+    EXPECT_EQ(g->levels, 0x0001);
+    auto* undo = dynamic_cast<UndoGroup*>(Slot().undo_newest);
+    ASSERT_TRUE(undo);
+    EXPECT_EQ(undo->positions, (IndexList{3, 0, 2, 4}));
+    // Undone, the members themselves go back; the redo record keeps the
+    // places and the group's word.
+    std::vector<Prim*> members;
+    for (Prim* m = g->members.head; m; m = m->next)
+        members.push_back(m);
+    Run("_Undo");
+    EXPECT_EQ(Names(v->items), "ABCDE");
+    EXPECT_EQ(At(v, 0), members[0]);
+    EXPECT_EQ(At(v, 2), members[1]);
+    EXPECT_EQ(At(v, 4), members[2]);
+    EXPECT_EQ(Slot().undo_count, 0);
+    EXPECT_EQ(Slot().redo_count, 1);
+    auto* redo = dynamic_cast<RedoGroup*>(Slot().redo_newest);
+    ASSERT_TRUE(redo);
+    EXPECT_EQ(redo->positions, (IndexList{3, 0, 2, 4}));
+    EXPECT_EQ(redo->levels, 0x0001);
+}
+
+TEST_F(GroupRowsTest, GroupItemsKeepsWhatItsCopiesWere) {
+    PictureView* v = Five({0});
+    ClearObjects(v->items); // four lines this time
+    for (int i = 1; i <= 4; ++i)
+        AppendObject(v->items, Line(i));
+    Prim* a = At(v, 0);
+    a->levels = 0x0003;
+    a->colour = 3;
+    a->pattern = 2;
+    a->selected = 1;
+    GroupItems(*v, IndexList{2, 0, 2}, 0x0010);
+    EXPECT_EQ(Names(v->items), "BDG");
+    auto* g = static_cast<BlockPrim*>(v->items.tail);
+    ASSERT_EQ(g->type, kBlock);
+    EXPECT_EQ(g->levels, 0x0010);
+    EXPECT_EQ(g->selected, 1);
+    int handles = 0;
+    for (ControlPoint* c = g->head; c; c = c->next)
+        ++handles;
+    EXPECT_EQ(handles, 9);
+    ASSERT_EQ(Names(g->members), "AC");
+    Prim* copy = g->members.head;
+    EXPECT_EQ(copy->selected, 1);
+    EXPECT_EQ(g->members.tail->selected, 0);
+    EXPECT_EQ(copy->levels, 0x0003);
+    EXPECT_EQ(copy->colour, 3);
+    EXPECT_EQ(copy->pattern, 2);
+    EXPECT_EQ(copy->width, 1);
+    EXPECT_EQ(PointsOf(copy), (Points{{1000, 1000}, {1000, 3000}}));
+}
+
+TEST_F(GroupRowsTest, TheFillingOfAGroupIsComputedWhenGroupedAndWhenRebuilt) {
+    PrimList list;
+    for (Prim* p : FilledBox()) {
+        p->selected = 1;
+        AppendObject(list, p);
+    }
+    PictureView* v = OpenAt(list);
+    Run("_GBlock");
+    auto filling = [&] {
+        return static_cast<XFillerPrim*>(static_cast<BlockPrim*>(v->items.tail)->members.tail);
+    };
+    EXPECT_EQ(Rows(filling()), (std::vector<int>{1, 99}));
+    Run("_DBlock");
+    EXPECT_EQ(static_cast<XFillerPrim*>(v->items.tail)->portions.count, 0);
+    Run("_Undo");
+    EXPECT_EQ(Rows(filling()), (std::vector<int>{1, 99}));
+}
+
+TEST_F(GroupRowsTest, WhatGroupingTakesAndWhenItIsRefused) {
+    struct Row {
+        const char* what;
+        std::function<void(PictureView*)> set;
+        std::function<void()> run;
+        std::string names; // the list afterwards
+        int records, refusals;
+    };
+    const Row rows[] = {
+        {"only the selected items of the mask",
+         [](PictureView* v) {
+             At(v, 1)->levels = 0x0002;
+             At(v, 1)->selected = 1;
+             At(v, 2)->levels = 0x0003;
+         },
+         [] { Run("_GBlock"); }, "BDG", 1, 0},
+        {"every kind, whatever the type filter",
+         [](PictureView* v) {
+             // A string in place of A, selected before the filter was set.
+             Prim* a = v->items.head;
+             UnlinkObject(v->items, a);
+             delete a;
+             auto* s = Make<StringPrim>(kString, {{1000, 1000}});
+             s->text = "A";
+             s->levels = 0x0001;
+             s->selected = 1;
+             PrimList one;
+             AppendObject(one, s);
+             InsertIndexed(v->items, IndexList{1, 0}, one);
+             TypeFilter() = 0x10;
+         },
+         [] { Run("_GBlock"); }, "BDG", 1, 0},
+        {"one selected item is refused",
+         [](PictureView* v) { At(v, 2)->selected = At(v, 4)->selected = 0; },
+         [] { Run("_GBlock"); }, "ABCDE", 0, 1},
+        {"reached with one selected item, nothing is made",
+         [](PictureView* v) { At(v, 2)->selected = At(v, 4)->selected = 0; },
+         [] { GroupCommand(); }, "ABCDE", 0, 0},
+        {"reached with none selected, nothing is made",
+         [](PictureView* v) { At(v, 0)->selected = At(v, 2)->selected = At(v, 4)->selected = 0; },
+         [] { GroupCommand(); }, "ABCDE", 0, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        PictureView* v = Five({0, 2, 4});
+        r.set(v);
+        const int beeps = Refusals();
+        r.run();
+        Settle();
+        EXPECT_EQ(Names(v->items), r.names);
+        EXPECT_EQ(Slot().undo_count, r.records);
+        EXPECT_EQ(v->mod_count, r.records);
+        EXPECT_EQ(Refusals() - beeps, r.refusals);
+        TypeFilter() = 0;
+        JournalClearUndo(Slot());
+        WindowDestroy(v->parent);
+    }
+}
+
+TEST_F(GroupRowsTest, RedoingAGroupTakesThePlacesNotTheSelection) {
+    PictureView* v = Five({1, 3});
+    Run("_GBlock");
+    Run("_Undo");
+    Run("_DSelAll");
+    At(v, 3)->selected = 1;
+    Run("_Redo");
+    EXPECT_EQ(Names(v->items), "ACEG");
+    auto* g = static_cast<BlockPrim*>(v->items.tail);
+    ASSERT_EQ(Names(g->members), "BD");
+    EXPECT_EQ(g->members.head->selected, 0);
+    EXPECT_EQ(g->members.tail->selected, 1);
+    EXPECT_EQ(g->selected, 1);
+    EXPECT_EQ(PointsOf(g), (Points{{2999, 1999},
+                                   {2000, 1000},
+                                   {4000, 1000},
+                                   {2000, 3000},
+                                   {4000, 3000},
+                                   {2000, 1999},
+                                   {4000, 1999},
+                                   {2999, 1000},
+                                   {2999, 3000}}));
+    EXPECT_EQ(Slot().undo_count, 1);
+    EXPECT_EQ(Slot().redo_count, 0);
+    EXPECT_EQ(v->mod_count, 1);
+}
+
+TEST_F(GroupRowsTest, AfterGroupingOnlyUngroupingIsAllowedAndTheLevelsAreCounted) {
+    PictureView* v = Five({1, 3});
+    v->levels.mask = 0;
+    At(v, 1)->levels = 0x0100;
+    for (int i : {0, 2, 3, 4})
+        At(v, i)->levels = 0;
+    MaskRecount(v->levels, v->items, 0);
+    ASSERT_EQ(v->levels.used, 0x0100);
+    Run("_GBlock");
+    EXPECT_EQ(v->items.tail->levels, 0);
+    // Level 9 is now only inside the group.
+    EXPECT_EQ(v->levels.used, 0);
+    EXPECT_EQ(Enabled().sel2, 0);
+    EXPECT_EQ(Enabled().sel, 1);
+}
+
+TEST_F(GroupRowsTest, UngroupItemsMovesEachGroupsMembersToTheEnd) {
+    struct Row {
+        const char* what;
+        IndexList positions;
+        std::string names;
+    };
+    const Row rows[] = {
+        {"both groups, the first one's members first", {2, 0, 2}, "CABDEF"},
+        {"no positions: nothing", {0}, "GCG"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        PrimList list;
+        AppendObject(list, Group({Line(1), Line(2)}, 0x0004));
+        AppendObject(list, Line(3));
+        list.tail->selected = 1;
+        list.tail->levels = 0x0001;
+        AppendObject(list, Group({Line(4), Line(5), Line(6)}, 0x0008));
+        static_cast<BlockPrim*>(list.head)->members.head->levels = 0x0003;
+        UngroupItems(list, r.positions);
+        EXPECT_EQ(Names(list), r.names);
+        if (r.positions.size() > 1) {
+            int i = 0;
+            for (Prim* p = list.head; p; p = p->next, ++i) {
+                EXPECT_EQ(p->selected, 1) << i;
+                EXPECT_EQ(p->levels, i == 0 ? 0x0001 : i < 3 ? 0x0004 : 0x0008) << i;
+            }
+        }
+        ClearObjects(list);
+    }
+}
+
+TEST_F(GroupRowsTest, UngroupingOneLevelLeavesAnInnerGroupsFillingComputed) {
+    PrimList inner_members;
+    auto* inner = static_cast<BlockPrim*>(PrimCreate(kBlock));
+    for (Prim* p : FilledBox())
+        AppendObject(inner->members, p);
+    inner->Refresh(nullptr, nullptr);
+    auto* filling = static_cast<XFillerPrim*>(inner->members.tail);
+    ASSERT_EQ(Rows(filling), (std::vector<int>{1, 99}));
+    PrimList list;
+    AppendObject(list, Group({inner, Line(7)}, 0x0002));
+    UngroupItems(list, IndexList{1, 0});
+    ASSERT_EQ(list.count, 2);
+    EXPECT_EQ(list.head, inner);
+    EXPECT_EQ(inner->levels, 0x0002);
+    EXPECT_EQ(inner->selected, 1);
+    EXPECT_EQ(Rows(filling), (std::vector<int>{1, 99}));
+    ClearObjects(list);
+}
+
+// G1(A, B), C, G2(D, E, F) and G3(G, H) on a level off the mask.
+TEST_F(GroupRowsTest, UngroupingTheSelectedGroupsAndItsUndoAndRedo) {
+    PrimList list;
+    AppendObject(list, Group({Line(1), Line(2)}, 0x0005));
+    list.head->selected = 1;
+    static_cast<BlockPrim*>(list.head)->members.head->levels = 0x0003;
+    AppendObject(list, Line(3));
+    list.tail->levels = 0x0001;
+    list.tail->selected = 1;
+    AppendObject(list, Group({Line(4), Line(5), Line(6)}, 0x0001));
+    list.tail->selected = 1;
+    AppendObject(list, Group({Line(7), Line(8)}, 0x0002));
+    list.tail->selected = 1;
+    PictureView* v = OpenAt(list);
+    v->levels.mask = 0x0001;
+    const auto before = Bytes(v);
+    Run("_DBlock");
+    EXPECT_EQ(Names(v->items), "CGABDEF");
+    auto* undo = dynamic_cast<UndoUngroup*>(Slot().undo_newest);
+    ASSERT_TRUE(undo);
+    EXPECT_EQ(undo->positions, (IndexList{2, 0, 2}));
+    EXPECT_EQ(IndexList(undo->sizes.begin() + 1, undo->sizes.end()), (IndexList{2, 3}));
+    EXPECT_EQ(Slot().undo_count, 1);
+    EXPECT_EQ(v->mod_count, 1);
+    EXPECT_EQ(At(v, 2)->levels, 0x0005);
+    Run("_Undo");
+    EXPECT_EQ(Names(v->items), "GCGG");
+    EXPECT_EQ(Bytes(v), before);
+    EXPECT_EQ(Slot().undo_count, 0);
+    EXPECT_EQ(Slot().redo_count, 1);
+    EXPECT_EQ(v->mod_count, 0);
+    auto* redo = dynamic_cast<RedoUngroup*>(Slot().redo_newest);
+    ASSERT_TRUE(redo);
+    EXPECT_EQ(redo->positions, (IndexList{2, 0, 2}));
+    auto* first = static_cast<BlockPrim*>(At(v, 0));
+    auto* second = static_cast<BlockPrim*>(At(v, 2));
+    EXPECT_EQ(Names(first->members), "AB");
+    EXPECT_EQ(Names(second->members), "DEF");
+    // The rebuilt group takes its first member's word, which ungrouping had
+    // set from the group.
+    EXPECT_EQ(first->levels, 0x0005);
+    EXPECT_EQ(first->members.head->levels, 0x0005);
+    for (BlockPrim* g : {first, second}) {
+        EXPECT_EQ(g->selected, 1);
+        for (Prim* m = g->members.head; m; m = m->next)
+            EXPECT_EQ(m->selected, 1);
+    }
+    Run("_Redo");
+    EXPECT_EQ(Names(v->items), "CGABDEF");
+    EXPECT_EQ(Slot().undo_count, 1);
+    EXPECT_EQ(Slot().redo_count, 0);
+    EXPECT_EQ(v->mod_count, 1);
+}
+
+TEST_F(GroupRowsTest, AGroupDeletedAfterwardsComesBackBeforeItsItems) {
+    PictureView* v = Five({1, 3});
+    const auto before = Bytes(v);
+    Run("_GBlock");
+    const auto grouped = Bytes(v);
+    Run("_DelSel");
+    EXPECT_EQ(Names(v->items), "ACE");
+    Run("_Undo");
+    EXPECT_EQ(Bytes(v), grouped);
+    Run("_Undo");
+    EXPECT_EQ(Bytes(v), before);
+}
+
 } // namespace
 } // namespace mostrel::editor::testing
