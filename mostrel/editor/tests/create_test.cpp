@@ -1589,5 +1589,136 @@ TEST_F(VertexEditTest, StoredListsOfOddShapesAreEditedSafely) {
     }
 }
 
+// Inserts and removals leave a list linked both ways with the right count;
+// lists the mouse entry never makes, and coordinates whose sums and
+// distances leave 16 bits, are edited by the same rules.
+TEST_F(VertexEditTest, ListsStayWholeAndUnusualOnesFollowTheRules) {
+    view->disting = 10;
+    using Pts = std::vector<Point>;
+    const Pts triangle = {{0, 0}, {50, 0}, {100, 0}, {50, 50}, {0, 100}, {0, 50}};
+    const Pts square = {{0, 0},     {50, 0},   {100, 0}, {100, 50},
+                        {100, 100}, {50, 100}, {0, 100}, {0, 50}};
+    const Pts open4 = {{0, 0}, {50, 0}, {100, 0}, {100, 50}, {100, 100}, {50, 100}, {0, 100}};
+    struct Row {
+        const char* what;
+        int type;
+        Pts from;
+        std::int16_t midpoints;
+        int k; // -1: no point given
+        Point to;
+        Pts want;
+        int index; // of the dropped point afterwards; -2: gone from the list
+    } rows[] = {
+        {"a midpoint pulled away links in two new midpoints",
+         kCPLine,
+         triangle,
+         1,
+         1,
+         {50, -40},
+         {{0, 0}, {25, -20}, {50, -40}, {75, -20}, {100, 0}, {50, 50}, {0, 100}, {0, 50}},
+         2},
+        {"the first corner dropped on its neighbour is relinked at the end",
+         kCPLine,
+         square,
+         1,
+         0,
+         {97, 2},
+         {{100, 0}, {100, 50}, {100, 100}, {50, 100}, {0, 100}, {50, 50}},
+         5},
+        {"an open line's first vertex goes with its midpoint",
+         kPLine,
+         open4,
+         1,
+         0,
+         {97, 3},
+         {{100, 0}, {100, 50}, {100, 100}, {50, 100}, {0, 100}},
+         -2},
+        {"an open line's last vertex goes with its midpoint",
+         kPLine,
+         open4,
+         1,
+         6,
+         {97, 99},
+         {{0, 0}, {50, 0}, {100, 0}, {100, 50}, {100, 100}},
+         -2},
+        {"a triangle's first corner stays first", kCPLine, triangle, 1, 0, {97, 2}, triangle, 0},
+        {"a closed list of two vertices loses none",
+         kCPLine,
+         {{0, 0}, {50, 0}, {100, 0}, {50, 0}},
+         1,
+         2,
+         {3, 0},
+         {{0, 0}, {50, 0}, {100, 0}, {50, 0}},
+         2},
+        {"four new corners get a midpoint on every edge",
+         kCPLine,
+         {{0, 0}, {100, 0}, {100, 100}, {0, 100}},
+         0,
+         -1,
+         {},
+         square,
+         0},
+        {"four new vertices of an open line likewise",
+         kPLine,
+         {{0, 0}, {100, 0}, {100, 100}, {0, 100}},
+         0,
+         -1,
+         {},
+         open4,
+         0},
+        {"distances beyond 16 bits are far",
+         kPLine,
+         {{-30000, 0}, {0, 0}, {30000, 0}},
+         1,
+         1,
+         {0, 20000},
+         {{-30000, 0}, {-15000, 10000}, {0, 20000}, {15000, 10000}, {30000, 0}},
+         2},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        Prim* item;
+        if (r.type == kPLine) {
+            auto* line = Poly<PLinePrim>(r.type, r.from);
+            line->midpoints = r.midpoints;
+            item = line;
+        } else {
+            auto* poly = Poly<CPLinePrim>(r.type, r.from);
+            poly->midpoints = r.midpoints;
+            item = poly;
+        }
+        ControlPoint* p = r.k >= 0 ? item->PointAt(r.k) : nullptr;
+        if (p) {
+            item->RememberPoint(p);
+            p->x = r.to.x;
+            p->y = r.to.y;
+        }
+        EXPECT_EQ(item->Refresh(&view->plotter, p), 1);
+        if (p) {
+            EXPECT_EQ(item->PointIndex(p), r.index);
+            if (r.index >= 0)
+                item->CommitPoint(p, 1);
+        }
+        EXPECT_EQ(Points(*item), r.want);
+        int n = 0;
+        const ControlPoint* last = nullptr;
+        for (const ControlPoint* c = item->head; c; last = c, c = c->next, ++n)
+            EXPECT_EQ(c->prev, last) << n;
+        EXPECT_EQ(item->tail, last);
+        EXPECT_EQ(item->count, n);
+        delete item;
+    }
+    // Another item's point is neither taken in nor moved.
+    auto* poly = Poly<CPLinePrim>(kCPLine, triangle);
+    auto* other = Poly<CPLinePrim>(kCPLine, triangle);
+    other->head->x = 50;
+    other->head->y = -40;
+    EXPECT_EQ(poly->Refresh(&view->plotter, other->head), 1);
+    EXPECT_EQ(Points(*poly), triangle);
+    EXPECT_EQ(other->head->pos(), (Point{50, -40}));
+    delete poly;
+    delete other;
+}
+
 } // namespace
 } // namespace mostrel::editor::testing
