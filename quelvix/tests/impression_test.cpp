@@ -542,15 +542,296 @@ TEST_F(Impression, AFigureWithNothingDrawnIsNotPrinted) {
     EXPECT_EQ(f->BoiteSaisie, nullptr);
 }
 
-TEST(TitreImpression, EmptyAndLongCaptions) {
-    ImpressionFigure vide("", nullptr);
-    EXPECT_EQ(vide.title, " ");
-    ImpressionFigure longue(std::string(40, 'a'), nullptr);
-    EXPECT_EQ(longue.title, std::string(30, 'a'));
-    longue.ChangeTitreImpression(std::string(30, 'a') + "bbb");
-    EXPECT_EQ(longue.title, std::string(30, 'a'));
-    longue.ChangeTitreImpression("");
-    EXPECT_EQ(longue.title, " ");
+// The job's title: at most 30 characters (bytes of code page 1252), a blank
+// for none, a copy of the caller's text.
+TEST(TitreImpression, TheFirstThirtyCharactersAndABlankForNone) {
+    const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123";
+    const struct {
+        std::string donne, titre;
+    } constructions[] = {
+        {"TRIANGLE", "TRIANGLE"},
+        {"", " "},
+        {" ", " "},
+        {alphabet + "4", alphabet},
+        {alphabet, alphabet},
+        {std::string(255, 'x'), std::string(30, 'x')},
+        {"G\xE9om\xE9trie du cercle de centre O", "G\xE9om\xE9trie du cercle de centre "},
+    };
+    for (const auto& c : constructions) {
+        SCOPED_TRACE(c.donne);
+        ImpressionFigure impression(c.donne, nullptr);
+        EXPECT_EQ(impression.title, c.titre);
+        EXPECT_TRUE(impression.scale);
+    }
+    const struct {
+        std::string avant, donne, titre;
+    } renommages[] = {
+        {"TRIANGLE", "CARRE", "CARRE"},
+        {"TRIANGLE", "TRIANGLE", "TRIANGLE"},
+        {"UNE FIGURE AU NOM TRES LONG POUR LE TEST", "UNE FIGURE AU NOM TRES LONG PO - copie",
+         "UNE FIGURE AU NOM TRES LONG PO"},
+        {alphabet, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0124xyz", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0124"},
+        {"TRIANGLE", std::string(40, 'b'), std::string(30, 'b')},
+        {"TRIANGLE", "", " "},
+        {"carre", "CARRE", "CARRE"},
+    };
+    for (const auto& r : renommages) {
+        SCOPED_TRACE(r.avant + " -> " + r.donne);
+        ImpressionFigure impression(r.avant, nullptr);
+        std::string donne = r.donne;
+        impression.ChangeTitreImpression(donne);
+        donne = "ZZZ";
+        EXPECT_EQ(impression.title, r.titre);
+    }
+}
+
+// A printer that asks nothing: the print dialog accepted, the PDF file given.
+class ImprimanteSansDialogue : public cl::Printer {
+public:
+    explicit ImprimanteSansDialogue(std::string fichier) : fichier_(std::move(fichier)) {}
+
+protected:
+    bool ExecPrintDialog(cl::Window*, cl::Printout&, int, int, bool,
+                         cl::PrintChoice& choix) override {
+        choix = cl::PrintChoice{};
+        return true;
+    }
+    bool AskOutput(cl::Window*, const cl::Printout&) override {
+        output = fichier_;
+        return true;
+    }
+
+private:
+    std::string fichier_;
+};
+
+// A window that notes the printer context as its paint finds it.
+class FenetreTemoin : public cl::Window {
+public:
+    using Window::Window;
+    void Paint(HDC dc, PAINTSTRUCT& ps) override {
+        ++peintures;
+        recu = ps;
+        mode = GetMapMode(dc);
+        fenetre = GetWindowExt(dc);
+        vue = GetViewportExt(dc);
+        points[0] = {400, 200};
+        points[1] = {100, 100};
+        LPtoDP(dc, points, 2);
+        decoupage = GetClipBox(dc, &boite);
+    }
+    int peintures = 0;
+    PAINTSTRUCT recu{};
+    int mode = 0;
+    DWORD fenetre = 0, vue = 0;
+    POINT points[2]{};
+    int decoupage = 0;
+    RECT boite{};
+};
+
+bool MemeRect(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// A page or band of a figure printout: the client area mapped onto the whole
+// page, each direction on its own, the band handed to the paint in the
+// window's coordinates, and the caller's mapping back afterwards.
+TEST_F(Impression, APageOrBandMapsTheClientAreaOntoThePage) {
+    Demarre({});
+    const struct {
+        int largeur, hauteur;
+        bool echelle;
+        RECT bande, peinte;
+        int mode;
+        DWORD fenetre, vue;
+        POINT coin, cent; // device points of logical (400, 200) and (100, 100)
+    } cas[] = {
+        {400,
+         200,
+         true,
+         {0, 0, 2400, 3300},
+         {0, 0, 400, 200},
+         MM_ANISOTROPIC,
+         MAKELONG(400, 200),
+         MAKELONG(2400, 3300),
+         {2400, 3300},
+         {600, 1650}},
+        {400,
+         200,
+         true,
+         {0, 0, 2400, 1650},
+         {0, 0, 400, 100},
+         MM_ANISOTROPIC,
+         MAKELONG(400, 200),
+         MAKELONG(2400, 3300),
+         {2400, 3300},
+         {600, 1650}},
+        {400,
+         200,
+         true,
+         {0, 1650, 2400, 3300},
+         {0, 100, 400, 200},
+         MM_ANISOTROPIC,
+         MAKELONG(400, 200),
+         MAKELONG(2400, 3300),
+         {2400, 3300},
+         {600, 1650}},
+        // Twice as wide as high on a portrait page: stretched upright at this level.
+        {600,
+         300,
+         true,
+         {0, 0, 2400, 3300},
+         {0, 0, 600, 300},
+         MM_ANISOTROPIC,
+         MAKELONG(600, 300),
+         MAKELONG(2400, 3300),
+         {1600, 2200},
+         {400, 1100}},
+        // Unscaled: the band as it comes, in the context's own mapping.
+        {400,
+         200,
+         false,
+         {0, 0, 2400, 1650},
+         {0, 0, 2400, 1650},
+         MM_TEXT,
+         MAKELONG(1, 1),
+         MAKELONG(1, 1),
+         {400, 200},
+         {100, 100}},
+    };
+    ImprimanteSansDialogue imprimante("");
+    HDC dc = imprimante.GetDC();
+    ASSERT_NE(dc, nullptr);
+    for (const auto& c : cas) {
+        SCOPED_TRACE(std::to_string(c.largeur) + "x" + std::to_string(c.hauteur) + " band " +
+                     std::to_string(c.bande.top) + ".." + std::to_string(c.bande.bottom) +
+                     (c.echelle ? "" : " unscaled"));
+        auto* w = new FenetreTemoin(nullptr, "Figure");
+        w->attr.style = WS_POPUP | WS_VISIBLE;
+        w->attr.x = 0, w->attr.y = 0, w->attr.w = c.largeur, w->attr.h = c.hauteur;
+        ASSERT_TRUE(w->Create());
+        ImpressionFigure impression("Figure", w);
+        impression.SetPrintParams(dc, {2400, 3300});
+        impression.scale = c.echelle;
+        RECT bande = c.bande;
+        impression.PrintPage(1, bande, 0);
+        EXPECT_TRUE(MemeRect(bande, c.bande)) << "the caller's band is left alone";
+        ASSERT_EQ(w->peintures, 1);
+        EXPECT_EQ(w->recu.hdc, dc);
+        EXPECT_FALSE(w->recu.fErase);
+        EXPECT_FALSE(w->recu.fRestore);
+        EXPECT_TRUE(MemeRect(w->recu.rcPaint, c.peinte))
+            << w->recu.rcPaint.left << "," << w->recu.rcPaint.top << "," << w->recu.rcPaint.right
+            << "," << w->recu.rcPaint.bottom;
+        EXPECT_EQ(w->mode, c.mode);
+        EXPECT_EQ(w->fenetre, c.fenetre);
+        EXPECT_EQ(w->vue, c.vue);
+        EXPECT_EQ(w->points[0].x, c.coin.x);
+        EXPECT_EQ(w->points[0].y, c.coin.y);
+        EXPECT_EQ(w->points[1].x, c.cent.x);
+        EXPECT_EQ(w->points[1].y, c.cent.y);
+        if (c.echelle) { // the client rectangle in logical units: the whole page
+            EXPECT_TRUE(MemeRect(w->boite, {0, 0, c.largeur, c.hauteur}));
+        }
+        EXPECT_EQ(GetMapMode(dc), MM_TEXT);
+        EXPECT_EQ(GetWindowExt(dc), MAKELONG(1, 1));
+        EXPECT_EQ(GetViewportExt(dc), MAKELONG(1, 1));
+        SelectClipRgn(dc, nullptr);
+        delete w;
+    }
+    DeleteDC(dc);
+}
+
+// A window with no client area (a minimised one, say) maps nothing by zero:
+// the paint runs with nothing it can draw on, and the mapping comes back.
+TEST_F(Impression, APageOfAWindowWithNoClientAreaDrawsNothing) {
+    Demarre({});
+    ImprimanteSansDialogue imprimante("");
+    HDC dc = imprimante.GetDC();
+    ASSERT_NE(dc, nullptr);
+    for (const SIZE taille : {SIZE{0, 200}, SIZE{400, 0}, SIZE{0, 0}}) {
+        SCOPED_TRACE(std::to_string(taille.cx) + "x" + std::to_string(taille.cy));
+        auto* w = new FenetreTemoin(nullptr, "Figure");
+        w->attr.style = WS_POPUP | WS_VISIBLE;
+        w->attr.x = 0, w->attr.y = 0, w->attr.w = taille.cx, w->attr.h = taille.cy;
+        ASSERT_TRUE(w->Create());
+        ImpressionFigure impression("Figure", w);
+        impression.SetPrintParams(dc, {2400, 3300});
+        RECT bande{0, 0, 2400, 3300};
+        impression.PrintPage(1, bande, 0);
+        ASSERT_EQ(w->peintures, 1);
+        EXPECT_EQ(w->decoupage, NULLREGION);
+        EXPECT_EQ(GetMapMode(dc), MM_TEXT);
+        EXPECT_EQ(GetWindowExt(dc), MAKELONG(1, 1));
+        EXPECT_EQ(GetViewportExt(dc), MAKELONG(1, 1));
+        SelectClipRgn(dc, nullptr);
+        delete w;
+    }
+    DeleteDC(dc);
+}
+
+// The figure window's printout, noting the job as its page routine sees it.
+class ImpressionTemoin : public ImpressionFigure {
+public:
+    ImpressionTemoin(const std::string& titre, FenetreFigure* f)
+        : ImpressionFigure(titre, f), figure_(f) {}
+    void PrintPage(int page, RECT& rect, WORD flags) override {
+        ++pages;
+        titre = title;
+        bande = rect;
+        en_cours = figure_->FigureFenetre->ImpressionEnCours;
+        modale = figure_->FigureFenetre->FenetreModale;
+        ImpressionFigure::PrintPage(page, rect, flags);
+        en_cours_apres = figure_->FigureFenetre->ImpressionEnCours;
+        contexte_apres = figure_->FigureFenetre->ContexteDessin;
+    }
+    int pages = 0;
+    std::string titre;
+    RECT bande{};
+    bool en_cours = false, modale = false, en_cours_apres = true;
+    HDC contexte_apres = nullptr;
+
+private:
+    FenetreFigure* figure_;
+};
+
+// A print job of a figure window: one page, under the caption's short name
+// (at most 30 characters, a blank for none), painted once as a print while the
+// figure is modal; both flags are down once the job is over.
+TEST_F(Impression, AFigureJobPrintsOnePageUnderTheCaptionsShortName) {
+    Demarre({Ecrit("carre.qvf", test::kFigure)});
+    FenetreFigure* f = Active();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Impression->window, f);
+    const struct {
+        std::string legende, titre;
+    } cas[] = {
+        {"C:\\FIG\\CARRE.QVF", "CARRE"},
+        {"", " "},
+        {"UNE FIGURE AU NOM TRES LONG POUR LE TEST.QVF", "UNE FIGURE AU NOM TRES LONG PO"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.legende);
+        f->Imprimante = std::make_unique<ImprimanteSansDialogue>(Pdf("job.pdf"));
+        auto temoin = std::make_unique<ImpressionTemoin>("TRIANGLE", f);
+        ImpressionTemoin& t = *temoin;
+        f->Impression = std::move(temoin);
+        SetWindowText(f->hwnd, c.legende.c_str());
+        ASSERT_TRUE(f->ImprimeApresDialogue());
+        EXPECT_EQ(f->Imprimante->error, 0);
+        EXPECT_EQ(t.pages, 1);
+        EXPECT_EQ(t.titre, c.titre);
+        EXPECT_EQ(f->Impression->title, c.titre);
+        EXPECT_TRUE(MemeRect(t.bande, {0, 0, t.page_size.cx, t.page_size.cy}));
+        EXPECT_TRUE(t.en_cours);
+        EXPECT_TRUE(t.modale);
+        EXPECT_FALSE(t.en_cours_apres) << "one printed paint takes the flag down";
+        EXPECT_EQ(t.contexte_apres, nullptr);
+        EXPECT_FALSE(f->FigureFenetre->ImpressionEnCours);
+        EXPECT_FALSE(f->FigureFenetre->FenetreModale);
+        EXPECT_EQ(NombrePagesPdf(Pdf("job.pdf")), 1);
+        std::filesystem::remove(Pdf("job.pdf"));
+    }
 }
 
 TEST_F(Impression, ATextPrintsWithFivePercentMarginsAndWrapsLongLines) {
