@@ -210,8 +210,9 @@ int ChiTablesLoad(const char* name) {
         return -2;
     const int l1 = header[0] | header[1] << 8, l2 = header[2] | header[3] << 8,
               l3 = header[4] | header[5] << 8;
-    // Tables of another size cannot be read as ours.
-    if (l1 != kChiOutRows * kChiRow || l2 != kChiInRows * kChiRow)
+    // A table shorter than its rows would be read past its end; bytes after
+    // the rows are skipped, each table starting where the lengths put it.
+    if (l1 < kChiOutRows * kChiRow || l2 < kChiInRows * kChiRow)
         return -4;
     Tables t;
     t.out.resize(std::size_t(l1));

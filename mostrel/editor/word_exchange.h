@@ -25,8 +25,8 @@ constexpr std::size_t kChiTextLimit = 19700;
 char ChiFontKey(int font);
 
 // Loads both tables and the preamble: 0 (also when loaded already), -1 not
-// opened, -2 header unreadable, -4 a table of another length, or a table or
-// the preamble cut short.
+// opened, -2 header unreadable, -4 a table shorter than its rows, or a table
+// or the preamble cut short.
 int ChiTablesLoad(const char* name = "chi.tbl");
 void ChiTablesFree();
 bool ChiTablesLoaded();

@@ -572,9 +572,124 @@ TEST_F(ExchangeCaseTest, Rows) {
     }
 }
 
+// Characters in each attribute as the document holds them: the font key
+// where the font changes, the Russian keyboard's letters, the characters
+// that stay in the plain font of their style.
+TEST_F(ExchangeCaseTest, CharactersAreWrittenInTheFontsOfTheirAttributes) {
+    const struct {
+        const char* what;
+        std::string text, body;
+    } cases[] = {
+        {"the first and the last printable character", "!~", "\\1!~"},
+        {"attribute 4 in the Russian font", A(4) + "A", "\\2F"},
+        {"attribute 5 in the Russian font too", A(5) + "A", "\\2F"},
+        {"the italic Russian font", A(6) + "A", "\\$F"},
+        {"the bold Russian font", A(7) + "A", "\\\"F"},
+        {"attribute 4 keeps # $ & ' * < > in the plain font", A(4) + "#$&'*<>", "\\1#$&'*<>"},
+        {"attribute 5 keeps them in the plain font", A(5) + "#$&'*<>", "\\1#$&'*<>"},
+        {"attribute 6 keeps them in the italic font", A(6) + "#$&'*<>", "\\##$&'*<>"},
+        {"attribute 7 keeps them in the bold font", A(7) + "#$&'*<>", "\\!#$&'*<>"},
+        {"punctuation the Russian font leaves alone", A(4) + "!+-=?", "\\2!+-=?"},
+        {"another attribute in the same font takes no key", "a" + A(4) + "#", "\\1a#"},
+        {"a Greek line after a plain one starts without a key", "a\n" + A(8) + "b",
+         "\\1a" + kEol + "b"},
+        {"a Greek backslash first on a line: doubled, no key", A(8) + "\\", "\\\\"},
+        {"the text of an empty item", "\xCDNo text!", "\\1No text!"},
+    };
+    Program("");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Edit(c.text);
+        EXPECT_EQ(Body(), "\\+" + kEol + c.body);
+    }
+}
+
+// Documents read back: each font to the attribute that writes it, the
+// Russian fonts through the keyboard backwards.
+TEST_F(ExchangeCaseTest, DocumentLinesReadBackAsAttributedText) {
+    const struct {
+        const char* what;
+        std::string lines, text;
+    } cases[] = {
+        {"the fonts of attributes 0-3 and 8-13", "\\1A\\8A\\#A\\!A\\%A\\(A\\9A\\0A\\7A\\&A",
+         "\xCD"
+         "A" +
+             A(1) + "A" + A(2) + "A" + A(3) + "A" + A(8) + "A" + A(9) + "A" + A(10) + "A" + A(11) +
+             "A" + A(12) + "A" + A(13) + "A"},
+        {"the three Russian fonts", "\\2F\\$F\\\"F", "\xCD" + A(4) + "A" + A(6) + "A" + A(7) + "A"},
+        {"punctuation of the Russian font reads plain", "\\2!=?+-", "\xCD!=?+-"},
+        {"the font switched again on the next line", "\\!a" + kEol + "\\!b",
+         "\xCD" + A(3) + "a\n\xCD" + A(3) + "b"},
+        {"a line without a key after a Greek line", "\\%a" + kEol + "b",
+         "\xCD" + A(8) + "a\n\xCD" + A(8) + "b"},
+        {"a blank in the Greek font switches nothing", "\\%a b", "\xCD" + A(8) + "a b"},
+        {"a delete character becomes a blank",
+         "\\1a\x7F"
+         "b",
+         "\xCD"
+         "a b"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Replies(Preamble() + c.lines + kEol + "\\=");
+        EXPECT_EQ(Edit("old")->text, c.text);
+    }
+}
+
+// Where the header ends and how lines end: only a line that is "\=" alone
+// ends the header, and a document saved with bare line feeds reads the same.
+TEST_F(ExchangeCaseTest, HeaderEndAndLineEnds) {
+    Replies("\\1pre" + kEol + "\\=x" + kEol + "\\1mid" + kEol + "\\=" + kEol + "\\1ab" + kEol +
+            "\\=");
+    EXPECT_EQ(Edit("old")->text, "\xCD"
+                                 "ab");
+    std::string bare;
+    for (char c : Preamble() + "\\1ab" + kEol + "\\1cd" + kEol + "\\=")
+        if (c != '\r')
+            bare += c;
+    Replies(bare);
+    EXPECT_EQ(Edit("old")->text, "\xCD"
+                                 "ab\n\xCD"
+                                 "cd");
+}
+
+// Saved unchanged, the text comes back as it went: every attribute that
+// has a font of its own, and the Russian ones as their fonts read.
+TEST_F(ExchangeCaseTest, ATextSavedUnchangedComesBackInItsAttributes) {
+    Program("touch -d @0 \"$1\"");
+    std::string all = "a";
+    for (int a : {1, 2, 3, 8, 9, 10, 11, 12, 13})
+        all += A(a) + char('a' + a);
+    EXPECT_EQ(Edit(all)->text, "\xCD" + all);
+    EXPECT_EQ(Edit(A(5) + "A5#" + A(6) + "#" + A(7) + "<")->text,
+              "\xCD" + A(4) + "A" + A(0) + "5#" + A(2) + "#" + A(3) + "<");
+}
+
+// "No" to the question is a refusal like Esc.
+TEST_F(ExchangeCaseTest, NoToTheQuestionLeavesTheText) {
+    Program("echo ran > ran");
+    Answer({0x14D}); // to "No", before the Enter that Edit gives
+    EXPECT_EQ(Edit("ab")->text, "ab");
+    EXPECT_FALSE(fs::exists(dir / "ran"));
+    EXPECT_FALSE(fs::exists(dir / "000.chi"));
+    EXPECT_EQ(Undos(), 0);
+}
+
+// The word processor runs in the document's folder with the document's
+// name alone as its argument; its exit code is the result.
+TEST_F(ExchangeCaseTest, TheProgramRunsInTheDocumentsFolder) {
+    fs::create_directory(dir / "sub");
+    Program("pwd > \"" + dir.string() + "/where\"; echo \"$#:$1\" > \"" + dir.string() +
+            "/args\"; exit 3");
+    std::ofstream(dir / "sub" / "doc.chi") << "x";
+    EXPECT_EQ(RunChiWriter(DosPathOf((dir / "sub" / "doc.chi").string())), 3);
+    EXPECT_EQ(Str(Read("args")), "1:doc.chi\n");
+    EXPECT_EQ(Str(Read("where")), (dir / "sub").string() + "\n");
+}
+
 // The tables' loader on files cut at each part: 0 loaded (also twice), -1
-// no file, -2 no whole header, -4 a table of another length or a table or
-// the preamble cut short.
+// no file, -2 no whole header, -4 a table shorter than its rows or a table
+// or the preamble cut short.
 TEST_F(ExchangeCaseTest, TablesOfCutFiles) {
     const auto whole = Table();
     auto cut = [&](std::size_t n) {
@@ -626,6 +741,26 @@ TEST_F(ExchangeCaseTest, TablesOfCutFiles) {
     EXPECT_EQ(ChiTablesLoad((dir / "cut.tbl").c_str()), 0) << "loaded already";
     ChiTablesFree();
     EXPECT_EQ(RunChiWriter("000.chi"), 0) << "no program configured";
+}
+
+// Tables longer than their rows: each is read from where the lengths put
+// it, the bytes after its rows skipped.
+TEST_F(ExchangeCaseTest, TablesLongerThanTheirRowsAreReadFromTheirPlaces) {
+    const auto& whole = Table();
+    std::vector<std::uint8_t> b(whole.begin(), whole.begin() + 34 + 2632);
+    b.insert(b.end(), 8, 0xEE);
+    b.insert(b.end(), whole.begin() + 34 + 2632, whole.begin() + 34 + 2632 + 3760);
+    b.insert(b.end(), 4, 0xEE);
+    b.insert(b.end(), whole.begin() + 34 + 2632 + 3760, whole.end());
+    b[28] = std::uint8_t(2640 & 0xFF), b[29] = std::uint8_t(2640 >> 8);
+    b[30] = std::uint8_t(3764 & 0xFF), b[31] = std::uint8_t(3764 >> 8);
+    mostrel::testing::WriteBytes(dir / "long.tbl", b);
+    ChiTablesFree();
+    ASSERT_EQ(ChiTablesLoad((dir / "long.tbl").c_str()), 0);
+    EXPECT_EQ(ChiDocumentText(("a" + A(3) + "b").c_str()),
+              Preamble() + "\\+" + kEol + "\\1a\\!b" + kTail);
+    EXPECT_EQ(ChiReadDocument(Preamble() + "\\!x\\2F" + kEol + "\\="),
+              "\xCD" + A(3) + "x" + A(4) + "A");
 }
 
 // How a run that goes wrong is told: a program that ends by a fault shows
