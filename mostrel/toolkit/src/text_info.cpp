@@ -299,7 +299,9 @@ int TextInfo::FormatLine(int line) {
         col -= widths[q - 1 - start];
         widths[q - 1 - start] = 0;
     }
-    if (is_format == 1 && lines[std::size_t(line)].reflowed && soft && col < window_columns - 2) {
+    // Justified lines end at the width the reflow breaks at: a line only one
+    // column short is widened too, so that a paragraph's right edge is even.
+    if (is_format == 1 && lines[std::size_t(line)].reflowed && soft && col < window_columns - 1) {
         auto letters = [&](std::int64_t q, int step) {
             int n = 0;
             for (; q >= std::int64_t(start) && q < std::int64_t(end) &&
@@ -346,7 +348,10 @@ int TextInfo::FormatLine(int line) {
         }
         if (item_start >= 0 && q == item_end) {
             if (int(items.size()) < max_item)
-                items.push_back(Item{std::uint16_t(item_start | (s_item ? kSItemBit : 0)),
+                // A start past 15 bits lies far beyond any row; kept below
+                // the S-item bit so that it does not read as one.
+                items.push_back(Item{std::uint16_t(std::min<std::int64_t>(item_start, 0x7FFF) |
+                                                   (s_item ? kSItemBit : 0)),
                                      std::uint16_t(std::min(col, 0x7FFF))});
             item_start = -1;
             col += w;

@@ -9,6 +9,7 @@
 #include "mostrel/graphics_driver.h"
 #include "mostrel/mouse.h"
 #include "mostrel/scroll.h"
+#include "test_files.h"
 #include "widget_fixture.h"
 
 namespace mostrel {
@@ -726,6 +727,210 @@ TEST_F(TextInfoCases, AsWrittenForTheViewer) {
              EXPECT_EQ(Row(*t.viewer->buffer, 0, 19, 1), "\xB1");
              t.viewer->FormatLine(1);
              EXPECT_EQ(Row(*t.viewer->buffer, 0, 19, 1), "t");
+         }},
+        {"the text is as wide as its widest line; a line as wide as that but not cut has no "
+         "mark",
+         "aaaaa\n" + std::string(40, 'x') + "\n" + std::string(12, 'b') + "\n", "*.View DX i 80\n",
+         30, 5,
+         [](TextInfoCases& t) {
+             EXPECT_EQ(t.viewer->text_width, 40);
+             t.viewer->FormatLine(1);
+             EXPECT_EQ(Row(*t.viewer->buffer, 0, 79, 1), " ");
+         }},
+        {"tab size 1: a tab still goes on to the next column", "a\tb\n",
+         "*.View DX i 40\n*.View TabSize c 1\n", 30, 5,
+         [](TextInfoCases& t) { EXPECT_EQ(t.Formatted(0), "a b"); }},
+        {"MaxItem above 10 records that many", "<a> <b> <c> <d> <e> <f> <g> <h> <i> <j> <k> <l>\n",
+         "*.View DX i 60\n*.View MaxItem i 15\n", 60, 5,
+         [](TextInfoCases& t) {
+             t.viewer->FormatLine(0);
+             EXPECT_EQ(t.viewer->items.size(), 12u);
+         }},
+        {"an S-item carries bit 15 in the item table and its text reads between its markers",
+         "[ab> <n>\n", "*.View DX i 40\n*.View BegSItem c 0x5B\n", 30, 5,
+         [](TextInfoCases& t) {
+             t.viewer->FormatLine(0);
+             ASSERT_EQ(t.viewer->items.size(), 2u);
+             EXPECT_EQ(t.viewer->items[0].start, 0x8000);
+             EXPECT_EQ(t.viewer->items[0].end, 3);
+             EXPECT_EQ(t.viewer->items[1].start, 5);
+             char item[41];
+             ASSERT_TRUE(TextInfoItemText(*t.viewer, item, 0));
+             EXPECT_STREQ(item, "ab");
+         }},
+        {"showing an item far down brings its line to the middle of the window",
+         Lines(60) + "<far>\n" + Lines(40), "*.View DX i 40\n", 30, 20,
+         [](TextInfoCases& t) {
+             TextInfoShowItem(*t.viewer, 0);
+             EXPECT_EQ(t.Pos().line, 60);
+             EXPECT_EQ(t.Pos().top, 50);
+         }},
+        {"a position reads back as set; an odd window centres on half its lines",
+         Lines(100, "line %d <go %d>"), "*.View DX i 40\n", 30, 21,
+         [](TextInfoCases& t) {
+             TextInfoSetPos(*t.viewer, {10, 15, 0, 0});
+             const TextInfoPos p = t.Pos();
+             EXPECT_EQ((std::vector<int>{p.top, p.line, p.item, p.column}),
+                       (std::vector<int>{10, 15, 0, 0}));
+             TextInfoSetPos(*t.viewer, {0, 50, 0, 0});
+             EXPECT_EQ(t.Pos().top, 40);
+         }},
+        {"a paragraph reflows anew when the window narrows and joins again when it widens",
+         "aaa bbb ccc ddd eee fff\n", "*.View DX i 40\n*.View IsFormat c 1\n", 30, 5,
+         [](TextInfoCases& t) {
+             ASSERT_EQ(t.viewer->LineCount(), 1);
+             auto resize = [&](int columns) {
+                 t.holder->rect = Rect{0, 0, std::int16_t(8 * columns - 1), 39};
+                 t.holder->Layout(nullptr);
+                 t.viewer->Update();
+             };
+             resize(9);
+             EXPECT_EQ(t.viewer->LineCount(), 3);
+             EXPECT_EQ(t.Formatted(0), "aaa  bbb");
+             resize(30);
+             ASSERT_EQ(t.viewer->LineCount(), 1);
+             EXPECT_EQ(t.Formatted(0), "aaa bbb ccc ddd eee fff");
+         }},
+        {"a paragraph mark among a line's leading blanks reflows that line only",
+         "  {aaa bbb ccc ddd eee\n", "*.View DX i 40\n*.View BeginForm c 0x7B\n", 11, 5,
+         [](TextInfoCases& t) {
+             ASSERT_EQ(t.viewer->LineCount(), 2);
+             EXPECT_EQ(t.Formatted(0), "aaa bbb");
+             EXPECT_EQ(t.Formatted(1), "ccc ddd eee");
+         }},
+        {"an end mark among a line's leading blanks stops reflowing before it",
+         "}  abc\n def\n", "*.View DX i 40\n*.View IsFormat c 1\n*.View EndForm c 0x7D\n", 30, 5,
+         [](TextInfoCases& t) {
+             ASSERT_EQ(t.viewer->LineCount(), 2);
+             EXPECT_EQ(t.Formatted(0), "abc");
+             EXPECT_EQ(t.Formatted(1), "def");
+         }},
+        {"an end mark while reflowing is off changes nothing and takes no cell", "ab}cd\nef\n",
+         "*.View DX i 40\n*.View EndForm c 0x7D\n", 30, 5,
+         [](TextInfoCases& t) {
+             ASSERT_EQ(t.viewer->LineCount(), 2);
+             EXPECT_EQ(t.Formatted(0), "abcd");
+         }},
+        {"justified reflow stores a soft blank and a newline where the line breaks",
+         "aaa\nbbb ccc ddd\n", "*.View DX i 40\n*.View IsFormat c 1\n", 11, 5,
+         [](TextInfoCases& t) {
+             EXPECT_EQ(std::uint8_t(t.text[3]), 0xFF);
+             EXPECT_EQ(t.text[7], '\n');
+             EXPECT_EQ(t.viewer->LineCount(), 2);
+         }},
+        {"reflow without justification stores plain blanks and keeps a run's columns",
+         "{aa\nbb   cc\n", "*.View DX i 40\n*.View BeginForm c 0x7B\n", 30, 5,
+         [](TextInfoCases& t) {
+             EXPECT_EQ(t.text[3], ' ');
+             EXPECT_EQ(t.Formatted(0), "aa bb   cc ") << "the text's last line end is a blank too";
+         }},
+        {"an item is one word: it goes whole to the next line, the line it left stays as it is",
+         "aaaa <bb cc>\n", "*.View DX i 40\n*.View IsFormat c 1\n", 11, 5,
+         [](TextInfoCases& t) {
+             ASSERT_EQ(t.viewer->LineCount(), 2);
+             EXPECT_EQ(t.Formatted(0), "aaaa");
+             EXPECT_EQ(t.Formatted(1), " bb cc ");
+         }},
+        {"an end mark before a form feed ends reflowing for the next page",
+         "aaaa bbb}\fcc\n dd\n", "*.View DX i 40\n*.View IsFormat c 1\n*.View EndForm c 0x7D\n", 30,
+         5,
+         [](TextInfoCases& t) {
+             ASSERT_EQ(t.viewer->LineCount(), 3);
+             EXPECT_EQ(t.Formatted(1), "cc");
+             EXPECT_EQ(t.Formatted(2), "dd");
+         }},
+        {"without the end mark the next page is reflowed too", "aaaa bbb\fcc\n dd\n",
+         "*.View DX i 40\n*.View IsFormat c 1\n*.View EndForm c 0x7D\n", 30, 5,
+         [](TextInfoCases& t) {
+             ASSERT_EQ(t.viewer->LineCount(), 2);
+             EXPECT_EQ(t.Formatted(1), "cc dd");
+         }},
+        {"justified lines all end at the width the reflow breaks at, one column short too",
+         "aaaa bbbb ccc dd\n", "*.View DX i 40\n*.View IsFormat c 1\n", 11, 5,
+         [](TextInfoCases& t) {
+             ASSERT_EQ(t.viewer->LineCount(), 2);
+             EXPECT_EQ(t.Formatted(0), "aaaa  bbbb");
+             EXPECT_EQ(t.Formatted(1), "ccc dd");
+         }},
+        {"a justified paragraph as a user sees it: an even right edge, the last line left as it is",
+         "Up to ten pictures are open, each in its own window. The picture the editor works on "
+         "is the one in the window last made active. The arrow keys scroll the picture; so does "
+         "holding the left button down. End.\n",
+         "*.View DX i 40\n*.View IsFormat c 1\n*.View Anorm c 0x1F\n", 30, 10,
+         [](TextInfoCases& t) {
+             ASSERT_GT(t.viewer->LineCount(), 4);
+             for (int l = 0; l + 1 < t.viewer->LineCount(); ++l)
+                 EXPECT_EQ(t.Formatted(l).size(), 29u) << l;
+             EXPECT_LT(t.Formatted(t.viewer->LineCount() - 1).size(), 29u);
+             WinInvalidate(t.viewer, nullptr);
+             t.Pump();
+             const auto dir = testing::ScratchDir("text_info_shots");
+             std::string error;
+             EXPECT_TRUE(Pc().write_snapshot((dir / "justified.png").string(), &error)) << error;
+             std::printf("justified paragraph in %s\n", dir.c_str());
+         }},
+        {"spare columns go one by one to the best-scoring blank", "a bb ccc dddd\n",
+         "*.View DX i 40\n*.View IsFormat c 1\n", 13, 5,
+         [](TextInfoCases& t) { EXPECT_EQ(t.Formatted(0), "a  bb    ccc"); }},
+        {"Right on the line's last item scrolls a wide text by MoveX",
+         "<a> <b> wide wide wide wide wide wide\n", "*.View DX i 60\n*.View MoveX c 4\n", 20, 5,
+         [](TextInfoCases& t) {
+             TextInfoShowItem(*t.viewer, 1);
+             t.Press(0x14D);
+             EXPECT_EQ(TextInfoCurrent(*t.viewer), 1);
+             EXPECT_EQ(t.Pos().column, 4);
+         }},
+        {"the bar moving the current item away chooses from the bottom going on, from the top "
+         "going back",
+         "<a>\n" + Lines(9) + "<b>\n<c>\n" + Lines(8) + "<d>\n" + Lines(9), "*.View DX i 40\n", 30,
+         5,
+         [](TextInfoCases& t) {
+             TextInfoShowItem(*t.viewer, 0);
+             Event e;
+             e.type = kEvScroll;
+             ScrollSetV(t.viewer->bar_v, 31, 9, 5);
+             t.viewer->HandleEvent(e);
+             ASSERT_EQ(t.Pos().top, 9);
+             EXPECT_EQ(TextInfoCurrent(*t.viewer), 2);
+             ScrollSetV(t.viewer->bar_v, 31, 0, 5);
+             e.consumed = 0;
+             t.viewer->HandleEvent(e);
+             ASSERT_EQ(t.Pos().top, 0);
+             EXPECT_EQ(TextInfoCurrent(*t.viewer), 0);
+         },
+         true},
+        {"a callback answering 0 is asked again at the next idle moment", "<a>\n",
+         "*.View DX i 40\n", 30, 5,
+         [](TextInfoCases& t) {
+             t.viewer->callback = [](TextInfo&, int item, int final_flag) {
+                 TextInfoTest::told.push_back(item * 10 + final_flag);
+                 return 0;
+             };
+             TextInfoShowItem(*t.viewer, 0);
+             t.Pump();
+             t.Pump();
+             ASSERT_GE(t.told.size(), 2u);
+             EXPECT_EQ(t.told[0], 0);
+             EXPECT_EQ(t.told[1], 0);
+         }},
+        {"a line far wider than any buffer, items past it included, formats without harm",
+         std::string(40000, 'x') + "<far> <" + std::string(30000, 'y') + ">\n<near>\n",
+         "*.View DX i 80\n", 30, 5,
+         [](TextInfoCases& t) {
+             EXPECT_EQ(t.viewer->total_items, 3);
+             EXPECT_EQ(t.viewer->text_width, 80);
+             t.viewer->FormatLine(0);
+             EXPECT_EQ(Row(*t.viewer->buffer, 0, 79, 1), "\xB1");
+             ASSERT_EQ(t.viewer->items.size(), 2u);
+             EXPECT_EQ(t.viewer->items[0].start & 0x8000, 0) << "not an S-item";
+             char item[81];
+             for (int i = 0; i < 3; ++i) {
+                 TextInfoShowItem(*t.viewer, i);
+                 t.viewer->FormatLine(t.viewer->current_line);
+                 EXPECT_TRUE(TextInfoItemText(*t.viewer, item, i)) << i;
+             }
+             EXPECT_STREQ(item, "near");
+             EXPECT_EQ(t.Enter(true), (std::pair<int, bool>{2, true}));
          }},
     };
     for (const Case& c : cases) {
