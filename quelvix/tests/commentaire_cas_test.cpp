@@ -458,6 +458,36 @@ TEST_F(CommentaireCas, FindAndReplaceFollowWhatTheDialogsSay) {
         SendMessage(f.hwnd, WM_COMMAND, 168, 0);
         win16::RunUntilIdle();
     }
+    // A find after a replace only finds again; a cancelled find does nothing.
+    EditeurCommentaire* e = Ouvre(f);
+    ASSERT_NE(e, nullptr);
+    e->editor->SetText("a b a b a b");
+    e->editor->SetSelection(0, 0);
+    host::testing::TypeKeys(*display, "a");
+    host::testing::PressKey(*display, scan::Tab);
+    host::testing::TypeKeys(*display, "X");
+    host::testing::PressKey(*display, scan::Enter);
+    CommandeA(e->hwnd, 24327);
+    ASSERT_EQ(e->editor->GetText(), "X b a b a b");
+    host::testing::PressKey(*display, scan::Enter);
+    CommandeA(e->hwnd, 24326);
+    CommandeA(e->hwnd, 24328);
+    EXPECT_EQ(e->editor->GetText(), "X b a b a b");
+    int debut = -1, fin = -1;
+    e->editor->GetSelection(debut, fin);
+    EXPECT_EQ(debut, 8);
+    EXPECT_EQ(fin, 9);
+    const std::size_t boites = win16::MessageBoxHistory().size();
+    e->editor->SetSelection(1, 1);
+    host::testing::PressKey(*display, scan::Escape);
+    CommandeA(e->hwnd, 24326);
+    e->editor->GetSelection(debut, fin);
+    EXPECT_EQ(debut, 1);
+    EXPECT_EQ(fin, 1);
+    EXPECT_EQ(win16::MessageBoxHistory().size(), boites);
+    e->editor->ClearModify();
+    SendMessage(f.hwnd, WM_COMMAND, 168, 0);
+    win16::RunUntilIdle();
 }
 
 // However the editor goes, the frame gets back the menu bar it had before.
