@@ -196,8 +196,11 @@ void RemplitRappels(KormilaFigure* figure, int genre, FenetreListeObjets* liste,
             liste->AjouteLigneListe(std::move(l));
         }
     }
-    if (!legendes || !liste->hwnd)
+    if (!legendes || !liste->hwnd) {
+        // The window may keep its size and get no WM_SIZE: the buttons stay uncovered.
+        liste->PlaceBoiteListe();
         return;
+    }
     const int y = liste->HautBoutons;
     if (bloque)
         liste->HautBoutons += 16;
