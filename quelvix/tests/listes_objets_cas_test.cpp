@@ -140,6 +140,22 @@ TEST_F(ListesObjetsCas, EachCommandsChoiceListHasItsTitleButtonsAndMode) {
         EXPECT_EQ(f.ListeObjets, nullptr) << c.commande;
         EXPECT_FALSE(Verrouille()) << c.commande;
     }
+    // A figure window too narrow for the lines: the list keeps its width, and
+    // its lines still start below the buttons.
+    RECT avant{};
+    GetWindowRect(f.hwnd, &avant);
+    MoveWindow(f.hwnd, 0, 0, 46, 300, TRUE);
+    win16::RunUntilIdle();
+    Commande(140);
+    ASSERT_NE(f.ListeObjets, nullptr);
+    EXPECT_EQ(HautListe(*f.ListeObjets), 24);
+    test::Photographie(*display, "liste_etroite");
+    SendMessage(f.ListeObjets->hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+    win16::RunUntilIdle();
+    EXPECT_EQ(f.ListeObjets, nullptr);
+    MoveWindow(f.hwnd, 0, 0, avant.right - avant.left, avant.bottom - avant.top, TRUE);
+    win16::RunUntilIdle();
+
     // Nothing to loop: one red line that cannot be chosen.
     Commande(145);
     ASSERT_NE(f.ListeObjets, nullptr);
@@ -248,12 +264,17 @@ TEST_F(ListesObjetsCas, TheRecallWindowShowsItsLegendsAboveTheList) {
         bool pilotage_interdit, non_valide;
         int haut;
         std::vector<int> legendes; // control ids, top to bottom
+        // Only the objects listed count: M out of reach, piloting barred on a
+        // segment, which is not free.
+        bool m_acces_interdit = false, segment_bloque = false;
     };
     const Cas cas[] = {
         {false, false, 0, {}},
         {false, true, 16, {120}},
         {true, false, 16, {119}},
         {true, true, 32, {119, 120}},
+        {false, true, 0, {}, true, false},
+        {false, false, 0, {}, false, true},
     };
     // The recall window's title: the figure window's caption, at most 40
     // characters of it.
@@ -263,6 +284,10 @@ TEST_F(ListesObjetsCas, TheRecallWindowShowsItsLegendsAboveTheList) {
         auto& drapeaux = figure.ObjetsFigure[std::size_t(p)].Drapeaux;
         drapeaux = std::uint16_t(c.pilotage_interdit ? drapeaux | 8u : drapeaux & ~8u);
         figure.ObjetsFigure[std::size_t(m)].NonValide = c.non_valide;
+        auto& acces = figure.ObjetsFigure[std::size_t(m)].Drapeaux;
+        acces = std::uint16_t(c.m_acces_interdit ? acces | 4u : acces & ~4u);
+        auto& segment = figure.ObjetsFigure[std::size_t(Objet(figure, "AB"))].Drapeaux;
+        segment = std::uint16_t(c.segment_bloque ? segment | 8u : segment & ~8u);
         Commande(124);
         ASSERT_NE(f.VueRappels, nullptr);
         FenetreListeObjets& l = *f.VueRappels;
@@ -298,6 +323,9 @@ TEST_F(ListesObjetsCas, TheRecallWindowShowsItsLegendsAboveTheList) {
                 EXPECT_EQ(ligne->Texte.rfind(" xx ", 0) == 0, c.non_valide) << ligne->Texte;
             }
         }
+        EXPECT_EQ(std::count_if(l.Lignes.begin(), l.Lignes.end(),
+                                [&](const auto& ligne) { return ligne->Etiquette == m; }),
+                  c.m_acces_interdit ? 0 : 1);
         if (c.legendes.size() == 2)
             test::Photographie(*display, "rappels_legendes");
         Commande(124);
@@ -352,8 +380,15 @@ TEST_F(ListesObjetsCas, ListsReportWhatIsChosenAndGoWithTheirFigure) {
              CliqueBouton(b->hwnd, 12);
              ASSERT_NE(f.ListeObjets, nullptr);
              FenetreListeObjets& l = *f.ListeObjets;
-             RECT r{};
+             RECT r{}, rb{};
              GetWindowRect(l.hwnd, &r);
+             GetWindowRect(b->hwnd, &rb);
+             // Just right of the input box, at its top.
+             EXPECT_EQ(r.left, rb.right);
+             EXPECT_EQ(r.top, rb.top);
+             EXPECT_EQ(Texte(l.hwnd), "Rappels utiles");
+             EXPECT_EQ(l.MessageRetour, 2028);
+             EXPECT_FALSE(l.RetourParCommande);
              EXPECT_EQ(l.LargeurMaxi, GetSystemMetrics(SM_CXSCREEN) - r.left);
              EXPECT_EQ(l.ModeListe, kModeUnique);
              test::Photographie(*display, "rappels_utiles");
@@ -469,6 +504,8 @@ TEST_F(ListesObjetsCas, ListsReportWhatIsChosenAndGoWithTheirFigure) {
                  {"A\r\n\r\nB", {"A", " ", "B"}},
                  {"A\n\nB", {"A", "B"}},
                  {"A\rB", {"A", "B"}},
+                 {"A\r\r\r\nB", {"A", " ", " ", "B"}},
+                 {"A\r\n\r\n", {"A"}},
                  {"\t\tX", {"          X"}},
                  {std::string(250, 'x') + "\t\t\t\t\t\t\t\t\t\t",
                   {std::string(250, 'x') + std::string(5, ' ')}},
@@ -579,6 +616,232 @@ TEST_F(ListesObjetsCas, TheRecallWindowGroupsBuiltObjectsDisplaysAndCommands) {
         else
             EXPECT_EQ(l.Texte[0], ' ') << k;
     }
+}
+
+} // namespace
+} // namespace quelvix
+
+namespace quelvix {
+namespace {
+
+// A parent that keeps what its lists report to it.
+class Destinataire : public cl::Window {
+public:
+    Destinataire() : Window(nullptr, "Destinataire") {
+        attr.style = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
+        attr.x = 10;
+        attr.y = 10;
+        attr.w = 400;
+        attr.h = 300;
+    }
+    struct Recu {
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+        bool operator==(const Recu&) const = default;
+    };
+    std::vector<Recu> recus;
+    void DefWndProc(cl::Message& m) override {
+        if (m.message == 2028 || m.message == 2032)
+            recus.push_back({m.message, m.wParam, m.lParam});
+        Window::DefWndProc(m);
+    }
+    void DefCommandProc(cl::Message& m) override {
+        recus.push_back({WM_COMMAND, m.wParam, m.lParam});
+    }
+};
+
+TEST_F(ListesObjetsCas, ListsReportEachButtonAndTheCloseBoxToTheirParent) {
+    Ouvre(kFigureListes);
+    using R = Destinataire::Recu;
+    struct Cas {
+        const char* nom;
+        int boutons;
+        int message_retour;
+        bool par_commande;
+        std::function<void(FenetreListeObjets&)> geste;
+        R attendu;
+    };
+    const auto bouton = [&](int id) {
+        return [this, id](FenetreListeObjets& l) { CliqueBouton(l.hwnd, id); };
+    };
+    const auto fermeture = [](FenetreListeObjets& l) {
+        SendMessage(l.hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+        win16::RunUntilIdle();
+    };
+    const Cas cas[] = {
+        {"Ok as a command", 7, 124, true, bouton(1), {WM_COMMAND, 124, 0x00010000}},
+        {"Ok as a message", 5, 2028, false, bouton(1), {2028, 0, 0x00010000}},
+        {"Annuler as a message", 5, 2032, false, bouton(2), {2032, 0, 0x00020000}},
+        {"Annuler as a command", 7, 140, true, bouton(2), {WM_COMMAND, 140, 0x00020000}},
+        {"the close box as a message", 5, 2028, false, fermeture, {2028, 0, 0x00020000}},
+        {"the close box of a list without buttons",
+         0,
+         124,
+         true,
+         fermeture,
+         {WM_COMMAND, 124, 0x00020000}},
+        {"Copier", 22, 154, true, bouton(53), {WM_COMMAND, 154, 0x00350000}},
+        {"Copier as a command even in a list that reports by message",
+         22,
+         2028,
+         false,
+         bouton(53),
+         {WM_COMMAND, 2028, 0x00350000}},
+        {"Aide asks for help on the list's command",
+         7,
+         140,
+         true,
+         bouton(55),
+         {WM_COMMAND, 224, 0x008C0000}},
+        {"Aide of a list that reports by message",
+         7,
+         162,
+         false,
+         bouton(55),
+         {WM_COMMAND, 224, 0x00A20000}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Destinataire parent;
+        ASSERT_TRUE(parent.Create());
+        auto* l = new FenetreListeObjets(&parent, "Liste", c.boutons);
+        l->MessageRetour = c.message_retour;
+        l->RetourParCommande = c.par_commande;
+        l->ModeListe = 8;
+        l->HautBoutons = 24;
+        ASSERT_TRUE(l->Create());
+        l->AjouteTexteListe(std::string(40, 'w'));
+        win16::RunUntilIdle();
+        c.geste(*l);
+        EXPECT_EQ(parent.recus, std::vector<R>{c.attendu});
+        // Only the parent closes a list.
+        EXPECT_TRUE(IsWindow(l->hwnd));
+        delete l;
+    }
+}
+
+// The row of buttons of the lists that are not a command's choice list, and
+// the hidden Annuler of a list without one.
+TEST_F(ListesObjetsCas, ButtonRowsOfUsefulRemindersAndOfListsWithoutButtons) {
+    FenetreFigure& f = Ouvre(kFigureListes);
+    const struct {
+        int boutons;
+        std::vector<std::pair<int, std::string>> visibles;
+    } cas[] = {
+        {1, {{1, "Ok"}}},
+        {5, {{1, "Ok"}, {2, "Annuler"}}},
+        {0, {}},
+    };
+    for (const auto& c : cas) {
+        FenetreListeObjets l(&f, "Liste", c.boutons);
+        ASSERT_TRUE(l.Create());
+        EXPECT_EQ(Boutons(l.hwnd), c.visibles) << c.boutons;
+        HWND annuler = GetDlgItem(l.hwnd, 2);
+        ASSERT_NE(annuler, nullptr) << c.boutons;
+        EXPECT_EQ(Texte(annuler), "Annuler");
+        EXPECT_EQ(IsWindowVisible(annuler) != FALSE, (c.boutons & kBoutonAnnuler) != 0);
+        if (c.boutons & kBoutonOk) {
+            EXPECT_TRUE(GetWindowLong(GetDlgItem(l.hwnd, 1), GWL_STYLE) & BS_DEFPUSHBUTTON);
+        }
+    }
+}
+
+TEST_F(ListesObjetsCas, TheCommentViewShowsEachLineAsTheFigureComputesIt) {
+    test::SansManques manques;
+    FenetreFigure& f = Ouvre(kFigureListes);
+    Figure& figure = *f.FigureFenetre;
+    auto commente = [&](const std::string& texte) {
+        delete[] figure.CommentaireFigure;
+        figure.CommentaireFigure = nullptr;
+        if (texte.empty())
+            return;
+        figure.CommentaireFigure = new char[texte.size() + 1];
+        std::strcpy(figure.CommentaireFigure, texte.c_str());
+    };
+    // Shown text, kept source.
+    const struct {
+        const char* ligne;
+        const char* texte;
+        const char* source;
+        bool variable;
+    } cas[] = {
+        {"d = val(1+1,0)", "d = 2", "d = val(1+1,0)", true},
+        {"x = val(1/0,2)", "x =  *", "x = val(1/0,2)", true},
+        {"d = VAL(1+1,0)", "d = VAL(1+1,0)", "", false},
+        {"\td = val(1/4,2)", "        d = 0.25", "        d = val(1/4,2)", true},
+        {"sans valeur", "sans valeur", "", false},
+    };
+    for (const auto& c : cas) {
+        commente(c.ligne);
+        Commande(125);
+        ASSERT_NE(f.VueRappels, nullptr) << c.ligne;
+        FenetreListeObjets& v = *f.VueRappels;
+        ASSERT_EQ(v.Lignes.size(), 1u) << c.ligne;
+        EXPECT_EQ(v.Lignes[0]->Texte, c.texte);
+        EXPECT_EQ(v.Lignes[0]->Source, c.source);
+        EXPECT_EQ(v.PartiesVariables, c.variable) << c.ligne;
+        EXPECT_TRUE(v.EstVueCommentaire);
+        EXPECT_EQ(v.MessageRetour, 124);
+        Commande(125);
+        EXPECT_EQ(f.VueRappels, nullptr);
+    }
+
+    // The recall window shares the view's place: command 125 closes it first.
+    commente("Bonjour");
+    Commande(124);
+    ASSERT_NE(f.VueRappels, nullptr);
+    EXPECT_FALSE(f.VueRappels->EstVueCommentaire);
+    Commande(125);
+    EXPECT_EQ(f.VueRappels, nullptr);
+    EXPECT_FALSE(Verrouille());
+    Commande(125);
+    ASSERT_NE(f.VueRappels, nullptr);
+    EXPECT_TRUE(f.VueRappels->EstVueCommentaire);
+    EXPECT_TRUE(Verrouille());
+    test::Photographie(*display, "vue_commentaire");
+    Commande(124);
+    EXPECT_EQ(f.VueRappels, nullptr);
+    // Without a comment, command 125 leaves an open recall window alone.
+    commente("");
+    Commande(124);
+    ASSERT_NE(f.VueRappels, nullptr);
+    Commande(125);
+    EXPECT_NE(f.VueRappels, nullptr);
+    EXPECT_TRUE(Verrouille());
+    Commande(124);
+}
+
+// Clicks in the menu options editor: its modifiable lines toggle one by one,
+// the others never enter the chosen sets.
+TEST_F(ListesObjetsCas, TheMenuOptionsEditorTogglesOnlyItsModifiableLines) {
+    FenetreFigure& f = Ouvre(kFigureListes);
+    Commande(162);
+    ASSERT_NE(f.OptionsMenu, nullptr);
+    FenetreListeObjets& e = *f.OptionsMenu;
+    EXPECT_EQ(e.ModeListe, 8);
+    std::vector<std::uint16_t> modifiables, fixes;
+    for (const auto& l : e.Lignes)
+        (e.LigneSelectionnable(l->Etiquette) ? modifiables : fixes).push_back(l->Etiquette);
+    ASSERT_GE(modifiables.size(), 2u);
+    ASSERT_FALSE(fixes.empty());
+    const std::uint16_t a = modifiables[0], b = modifiables[1];
+    const struct {
+        std::uint16_t clic;
+        std::vector<std::uint16_t> choisies;
+    } cas[] = {
+        {a, {a}}, {b, {a, b}}, {a, {b}}, {fixes[0], {b}}, {b, {}},
+    };
+    for (const auto& c : cas) {
+        CliqueLigne(e, c.clic);
+        std::bitset<256> attendu;
+        for (auto t : c.choisies)
+            attendu.set(t);
+        EXPECT_EQ(e.EtiquettesChoisies, attendu) << c.clic;
+        EXPECT_EQ(e.LignesChoisies.count(), c.choisies.size()) << c.clic;
+    }
+    CliqueBouton(e.hwnd, 2);
+    EXPECT_EQ(f.OptionsMenu, nullptr);
 }
 
 } // namespace
