@@ -1,5 +1,12 @@
 // Hot keys, dispatch, the staged updater, the main loop and the editor's
 // resource loading.
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <map>
+#include <utility>
+#include <vector>
+
 #include "editor/clipboard.h"
 #include "editor/commands.h"
 #include "editor/editor_start.h"
@@ -1032,6 +1039,241 @@ TEST_F(MenuTest, PanelsKeepTheirIconifiedStateInTheirFlags) {
     note.code = kNoteActivate;
     PanelNotify(note, *panel);
     EXPECT_NE(Pics().view, nullptr);
+}
+
+} // namespace
+} // namespace mostrel::editor::testing
+
+namespace mostrel::editor::testing {
+namespace {
+
+// The editing commands by name with the byte that guards each: P picture,
+// E editable, S selection, A selection also in a fixed picture, 2 two
+// selected, V paste, U undo, R redo, M mask step, K selection off mask 0.
+const struct {
+    const char* name;
+    char guard;
+} kGuards[] = {
+    {"_ClpCut", 'S'},  {"_ClpCopy", 'A'}, {"_ClpPaste", 'V'}, {"_Save", 'P'},    {"_SaveAs", 'P'},
+    {"_2pcx", 'P'},    {"_2gif", 'P'},    {"_2text", 'P'},    {"_2tex", 'P'},    {"_2texV", 'P'},
+    {"_RegAct", 'P'},  {"_NPoint", 'E'},  {"_NLine", 'E'},    {"_NPLine", 'E'},  {"_NCirc", 'E'},
+    {"_NCirc3", 'E'},  {"_NArc", 'E'},    {"_NBezie", 'E'},   {"_NString", 'E'}, {"_NText", 'E'},
+    {"_NCPLine", 'E'}, {"_NFiller", 'E'}, {"_NXFil", 'E'},    {"_NAngle", 'E'},  {"_NQuadr", 'E'},
+    {"_NRect", 'E'},   {"_NLast", 'E'},   {"_SelAll", 'P'},   {"_SelRct", 'P'},  {"_SelInt", 'P'},
+    {"_DSelAll", 'P'}, {"_DSelNS", 'P'},  {"_DSelRct", 'P'},  {"_DSelInt", 'P'}, {"_SetGrid", 'P'},
+    {"_SetRect", 'P'}, {"_SetEM", 'P'},   {"_Redraw", 'P'},   {"_FixWin", 'P'},  {"_Zoom", 'P'},
+    {"_ST0", 'P'},     {"_ST1", 'P'},     {"_ST2", 'P'},      {"_ST3", 'P'},     {"_ST4", 'P'},
+    {"_ST5", 'P'},     {"_ST6", 'P'},     {"_ST_0", 'P'},     {"_ChOwn", 'S'},   {"_DelSel", 'S'},
+    {"_SelUp", 'S'},   {"_SelDown", 'S'}, {"_SelUp1", 'S'},   {"_SelDn1", 'S'},  {"_VpCirc", 'S'},
+    {"_OpCirc", 'S'},  {"_FillPL", 'S'},  {"_GBlock", '2'},   {"_DBlock", 'S'},  {"_Undo", 'U'},
+    {"_Redo", 'R'},    {"_UCMoveS", 'S'}, {"_MoveS", 'S'},    {"_RotatS", 'S'},  {"_ScaleS", 'S'},
+    {"_StretS", 'S'},  {"_SkewS", 'S'},   {"_SymmS", 'S'},    {"_LastS", 'S'},   {"_Copy", 'S'},
+    {"_Separ", 'S'},   {"_AddMask", 'S'}, {"_MovMask", 'S'},  {"_SubMask", 'S'}, {"_VizMask", 'S'},
+    {"_InvMask", 'K'}, {"_NxtMask", 'M'}, {"_PrvMask", 'M'},  {"_AllLev", 'P'},  {"_NEmLev", 'P'},
+    {"_EffLev", 'P'},  {"_PCXSBgr", 'E'}, {"_GIFSBgr", 'E'},  {"_PCXCBgr", 'E'},
+};
+
+int gHandled = 0;
+void Handled() {
+    ++gHandled;
+}
+
+// Every command bound to a key of its own, one window command sharing its
+// key with "_ClpPaste", and a "_Close" key given where window keys are not
+// read. Handlers only count, so that what the hook decides is all that shows.
+std::string GuardKeys() {
+    std::string r;
+    char line[64];
+    for (std::size_t i = 0; i < std::size(kGuards); ++i) {
+        std::snprintf(line, sizeof line, "*.MostrCon %s i %zu\n", kGuards[i].name, 0x2000 + i);
+        r += line;
+    }
+    return r + "Display _Close i 0x2200\n*.MostrCon _Close i 0x2201\nDisplay _Calcul i 0x2002\n";
+}
+
+class CommandGuardTest : public DesktopTest {
+protected:
+    void SetUp() override {
+        StartDesktop(GuardKeys().c_str());
+        for (EditCommand* c = EditCommands(); c->name; ++c)
+            saved_.push_back(std::exchange(c->handler, Handled));
+        for (CommandRow* w = Display()->commands; w->name; ++w)
+            saved_windows_.push_back(std::exchange(w->handler, Handled));
+    }
+    void TearDown() override {
+        std::size_t i = 0;
+        for (EditCommand* c = EditCommands(); c->name; ++c)
+            c->handler = saved_[i++];
+        i = 0;
+        for (CommandRow* w = Display()->commands; w->name; ++w)
+            w->handler = saved_windows_[i++];
+        ClipboardClear();
+        DesktopTest::TearDown();
+    }
+    std::vector<void (*)()> saved_, saved_windows_;
+};
+
+TEST_F(CommandGuardTest, EveryEditingCommandRunsOrBeepsByItsByteInEachState) {
+    enum State { kNone, kFixed, kPlain, kOne, kTwo, kOneMasked, kClip, kUndo, kRedo, kStates };
+    // Which states each guard allows, in the order of the enum. The fixed
+    // picture has a selection, a clipboard, undo and redo.
+    const std::map<char, const char*> allows = {
+        {'P', "011111111"}, {'E', "001111111"}, {'S', "000111000"}, {'A', "010111000"},
+        {'2', "000010000"}, {'V', "000000100"}, {'U', "000000010"}, {'R', "000000001"},
+        {'M', "011111111"}, {'K', "000001000"}};
+    for (std::size_t i = 0; i < std::size(kGuards); ++i)
+        ASSERT_STREQ(EditCommands()[i].name, kGuards[i].name);
+    for (int st = kNone; st < kStates; ++st) {
+        std::string got, want;
+        for (std::size_t i = 0; i < std::size(kGuards); ++i) {
+            PictureView* v = nullptr;
+            if (st != kNone) {
+                v = new PictureView();
+                Control* frame = PictureFrameOpen(Display(), v, "");
+                frame->rect = {20, 20, 300, 200};
+                frame->Layout(nullptr);
+                for (int k = 0; k < 2; ++k) {
+                    Prim* p = Make(kLine, {{0, 0}, {100, 100}});
+                    p->levels = 0x0004;
+                    AppendObject(v->items, p);
+                }
+                v->levels.mask = st == kOneMasked ? 0x0004 : 0;
+                v->fixed = st == kFixed;
+                v->items.head->selected =
+                    st == kFixed || st == kOne || st == kTwo || st == kOneMasked;
+                v->items.head->next->selected = st == kTwo;
+                Pics().current->undo_count = st == kFixed || st == kUndo;
+                Pics().current->redo_count = st == kFixed || st == kRedo;
+            }
+            if (st == kFixed || st == kClip)
+                AppendObject(Clipboard(), Make(kPoint, {{0, 0}}));
+            RequestRefresh();
+            Settle();
+            gHandled = 0;
+            const int beeps = Beeps();
+            Event e;
+            e.type = kEvKey;
+            e.key = EditCommands()[i].key;
+            HotKeyDispatch(e, *Display());
+            EXPECT_EQ(e.consumed, 1) << kGuards[i].name << " in state " << st;
+            got += gHandled == 1 && Beeps() == beeps       ? 'r'
+                   : gHandled == 0 && Beeps() == beeps + 1 ? 'b'
+                                                           : '?';
+            want += allows.at(kGuards[i].guard)[st] == '1' ? 'r' : 'b';
+            if (v) {
+                Pics().current->undo_count = Pics().current->redo_count = 0;
+                WindowDestroy(v->parent);
+            }
+            ClipboardClear();
+        }
+        EXPECT_EQ(got, want) << "state " << st;
+    }
+}
+
+// Window commands take their keys from the desktop's own resources and run
+// with no picture; a key that an editing command also holds goes to the
+// editing command, refused or not, before the desktop's rows see it.
+TEST_F(CommandGuardTest, WindowCommandsKeysAndAKeySharedWithAnEditingCommand) {
+    Settle();
+    std::map<std::string, int> keys;
+    for (CommandRow* w = Display()->commands; w->name; ++w)
+        keys[w->name] = w->key;
+    EXPECT_EQ(keys["_Close"], 0x2200);
+    EXPECT_EQ(keys["_WinNext"], 0);
+    const struct {
+        std::uint16_t key;
+        int handled, beeps;
+        std::uint8_t consumed;
+    } rows[] = {
+        {0x2200, 1, 0, 1}, // "_Close" by its desktop key
+        {0x2201, 0, 0, 0}, // its "MostrCon" value binds nothing
+        {0x2002, 0, 1, 1}, // "_ClpPaste" refused; "_Calcul" does not run
+    };
+    for (const auto& r : rows) {
+        gHandled = 0;
+        const int beeps = Beeps();
+        Event e;
+        e.type = kEvKey;
+        e.key = r.key;
+        Display()->HandleEvent(e);
+        EXPECT_EQ(gHandled, r.handled) << std::hex << r.key;
+        EXPECT_EQ(Beeps() - beeps, r.beeps) << std::hex << r.key;
+        EXPECT_EQ(e.consumed, r.consumed) << std::hex << r.key;
+    }
+    // Each window command runs by its key while no picture is open.
+    int n = 0;
+    for (CommandRow* w = Display()->commands; w->name; ++w, ++n) {
+        w->key = std::uint16_t(0x2300 + n);
+        gHandled = 0;
+        const int beeps = Beeps();
+        Key(w->key);
+        Settle();
+        EXPECT_EQ(gHandled, 1) << w->name;
+        EXPECT_EQ(Beeps(), beeps) << w->name;
+    }
+}
+
+// Marks are written as 1 whatever the view's flag holds; the selection-type
+// menu that was never open makes the first check do nothing; the repaint
+// hold ends at 0 whatever it was.
+TEST_F(MenuTest, MarksAreOneAndAClosedTypeMenuChangesNothing) {
+    PictureView* v = Picture();
+    v->rect_mode = 0xFF;
+    v->grid = 0x10;
+    RequestRefresh();
+    Settle();
+    EXPECT_EQ(Mark("RECT"), 1);
+    EXPECT_EQ(Mark("GRID"), 1);
+    Loop().status = 0;
+    RsrChars(&MenuBar()->context, "SelTyp2", "MarkOn").Set(0, 1);
+    ConMenuCheck();
+    EXPECT_EQ(TypeFilter(), 0);
+    EXPECT_EQ(Loop().status, 0);
+    RsrChars(&MenuBar()->context, "SelTyp2", "MarkOn").Set(0, 0);
+    RepaintHold() = 3;
+    LoadCommandKeys(Display());
+    EXPECT_EQ(RepaintHold(), 0);
+}
+
+// Menus whose resources lack most entries: the missing conditions write
+// harmlessly aside, the configured type marks give the filter at once, and a
+// background field of two cells keeps the name's last two characters.
+class SparseMenuTest : public DesktopTest {
+protected:
+    void SetUp() override {
+        StartDesktop(R"(
+*.PopUp          Items    ms  "EXISTS"
+*.PopUp.EXISTS   String   s   "~Picture"
+*.EXISTS         Forbid   mc  1
+*.SelTyp1        MarkOn   mc  1
+*.SelTyp4        MarkOn   mc  1
+*.SELTYP         String   s   " Types"
+*.SELTYP_0       String   s   " Every"
+*.BGRND          String   s   "Bg:  "
+*.BGRND          FPos     i   3
+)");
+        SelectionMenus(Display());
+    }
+    void TearDown() override {
+        SelectionMenusDone();
+        TypeFilter() = 0;
+        DesktopTest::TearDown();
+    }
+};
+
+TEST_F(SparseMenuTest, MissingEntriesConfiguredMarksAndANarrowField) {
+    EXPECT_EQ(TypeFilter(), 0x12);
+    EXPECT_EQ(std::uint8_t(RsrStr(&MenuBar()->context, "SELTYP", "String")[0]), 251);
+    EXPECT_EQ(std::uint8_t(RsrStr(&MenuBar()->context, "SELTYP_0", "String")[0]), 32);
+    auto* view = new PictureView();
+    Control* frame = PictureFrameOpen(Display(), view, "");
+    frame->rect = {20, 20, 300, 200};
+    frame->Layout(nullptr);
+    view->back_name = "C:\\PICS\\VERYLONGNAME.PCX";
+    RequestRefresh();
+    Settle();
+    EXPECT_STREQ(RsrStr(&MenuBar()->context, "BGRND", "String"), "Bg:CX");
+    EXPECT_EQ(RsrChars(&MenuBar()->context, "EXISTS", "Forbid").Get(0), 0);
 }
 
 } // namespace
