@@ -401,5 +401,298 @@ TEST_F(JournalRecordTest, RecordsAndJournalSteps) {
     }
 }
 
+TEST_F(JournalRecordTest, RecordContentsAndCounterSteps) {
+    struct Row {
+        const char* what;
+        std::function<void(PictureView&, PictureSlot&)> run;
+    };
+    const Row rows[] = {
+        {"an items record deletes before it inserts, and moves its own saved items in",
+         [](PictureView& v, PictureSlot&) {
+             ItemsUndo rec;
+             rec.a = {2, 0, 2};
+             rec.b = {2, 0, 2};
+             Prim* x = Letter('X');
+             Prim* y = Letter('Y');
+             AppendObject(rec.saved, x);
+             AppendObject(rec.saved, y);
+             rec.Apply(v);
+             EXPECT_EQ(Order(v.items), "XBYD");
+             EXPECT_EQ(v.items.head, x);
+             EXPECT_EQ(v.items.head->next->next, y);
+             EXPECT_EQ(rec.saved.head, nullptr);
+             EXPECT_EQ(rec.saved.tail, nullptr);
+             EXPECT_EQ(rec.saved.count, 0);
+         }},
+        {"the inverse copies the items at the record's own positions, as they are now",
+         [](PictureView& v, PictureSlot&) {
+             Prim* b = v.items.head->next;
+             b->selected = 1;
+             std::unique_ptr<ItemsUndo> rec(ItemsUndoOfItem(v, *b));
+             EXPECT_EQ(rec->a, (IndexList{1, 1}));
+             EXPECT_EQ(rec->b, (IndexList{1, 1}));
+             ASSERT_EQ(rec->saved.count, 1);
+             b->head->y = 50;
+             b->selected = 0;
+             std::unique_ptr<UndoRecord> back(rec->Inverse(v));
+             auto* inverse = static_cast<ItemsUndo*>(back.get());
+             ASSERT_NE(inverse, nullptr);
+             EXPECT_EQ(inverse->a, (IndexList{1, 1}));
+             EXPECT_EQ(inverse->b, (IndexList{1, 1}));
+             ASSERT_EQ(inverse->saved.count, 1);
+             EXPECT_NE(inverse->saved.head, b);
+             EXPECT_EQ(inverse->saved.head->head->x, 200);
+             EXPECT_EQ(inverse->saved.head->head->y, 50);
+             EXPECT_EQ(inverse->saved.head->selected, 0);
+             EXPECT_EQ(Order(v.items), "ABCD");
+             EXPECT_EQ(v.items.head->next, b);
+         }},
+        {"the inverse of a deletion copies nothing and deletes at the reinserted positions",
+         [](PictureView& v, PictureSlot&) {
+             for (char c : std::string("EFG"))
+                 AppendObject(v.items, Letter(c));
+             v.items.head->next->next->selected = 1;
+             v.items.tail->prev->selected = 1;
+             std::unique_ptr<ItemsUndo> rec(ItemsUndoOfDeletion(v));
+             EXPECT_EQ(rec->a, (IndexList{2, 2, 5}));
+             EXPECT_TRUE(rec->b.empty());
+             EXPECT_EQ(rec->saved.count, 2);
+             std::unique_ptr<UndoRecord> back(rec->Inverse(v));
+             auto* inverse = static_cast<ItemsUndo*>(back.get());
+             ASSERT_NE(inverse, nullptr);
+             EXPECT_TRUE(inverse->a.empty());
+             EXPECT_EQ(inverse->b, (IndexList{2, 2, 5}));
+             EXPECT_EQ(inverse->saved.count, 0);
+         }},
+        {"the inverse of new items in front keeps copies of them with their selected flags",
+         [](PictureView& v, PictureSlot&) {
+             InsertFront(v, Letter('X'));
+             InsertFront(v, Letter('Y'));
+             v.items.head->selected = 1;
+             std::unique_ptr<ItemsUndo> rec(ItemsUndoOfFront(2));
+             EXPECT_EQ(rec->b, (IndexList{2, 0, 1}));
+             std::unique_ptr<UndoRecord> back(rec->Inverse(v));
+             auto* inverse = static_cast<ItemsUndo*>(back.get());
+             ASSERT_NE(inverse, nullptr);
+             EXPECT_EQ(inverse->a, (IndexList{2, 0, 1}));
+             EXPECT_TRUE(inverse->b.empty());
+             EXPECT_EQ(Order(inverse->saved), "YX");
+             EXPECT_EQ(inverse->saved.head->selected, 1);
+             EXPECT_EQ(inverse->saved.tail->selected, 0);
+         }},
+        {"records of new items in front take positions from 0, none for none",
+         [](PictureView&, PictureSlot&) {
+             std::unique_ptr<ItemsUndo> three(ItemsUndoOfFront(3));
+             EXPECT_EQ(three->b, (IndexList{3, 0, 1, 2}));
+             EXPECT_TRUE(three->a.empty());
+             EXPECT_EQ(three->saved.count, 0);
+             std::unique_ptr<ItemsUndo> none(ItemsUndoOfFront(0));
+             EXPECT_EQ(none->b, (IndexList{0}));
+         }},
+        {"items appended at the end are removed by undo and come back by redo",
+         [](PictureView& v, PictureSlot& slot) {
+             AppendObject(v.items, Letter('E'));
+             AppendObject(v.items, Letter('F'));
+             auto* rec = new ItemsUndo();
+             rec->b = {2, 4, 5};
+             JournalPush(slot, rec);
+             JournalUndo(slot);
+             EXPECT_EQ(Order(v.items), "ABCD");
+             JournalRedo(slot);
+             EXPECT_EQ(Order(v.items), "ABCDEF");
+         }},
+        {"an order record puts the taken items back in their order",
+         [](PictureView& v, PictureSlot&) {
+             AppendObject(v.items, Letter('E'));
+             OrderUndo rec({2, 0, 2}, {2, 2, 3});
+             rec.Apply(v);
+             EXPECT_EQ(Order(v.items), "BDACE");
+         }},
+        {"a separation record holds the selection before and the positions after the split",
+         [](PictureView& v, PictureSlot& slot) {
+             v.levels.mask = 0x0001;
+             Prim* b = v.items.head->next;
+             b->levels = 0x0003;
+             b->selected = 1;
+             b->next->selected = 1;
+             ItemsUndo* rec = ItemsUndoOfSeparation(v);
+             EXPECT_EQ(rec->a, (IndexList{2, 1, 2}));
+             EXPECT_EQ(rec->b, (IndexList{3, 1, 2, 3}));
+             ASSERT_EQ(rec->saved.count, 2);
+             EXPECT_EQ(rec->saved.head->levels, 0x0003);
+             JournalPush(slot, rec);
+             // The split as the command makes it.
+             b->levels = 0x0001;
+             Prim* copy = Letter('B');
+             copy->levels = 0x0002;
+             copy->next = b->next;
+             copy->prev = b;
+             b->next->prev = copy;
+             b->next = copy;
+             ++v.items.count;
+             JournalUndo(slot);
+             EXPECT_EQ(Order(v.items), "ABCD");
+             EXPECT_EQ(v.items.head->next->levels, 0x0003);
+         }},
+        {"the undo list is linked both ways from oldest to newest",
+         [](PictureView&, PictureSlot& slot) {
+             UndoRecord* r[3];
+             for (auto*& each : r) {
+                 each = ItemsUndoOfFront(0);
+                 JournalPush(slot, each);
+             }
+             EXPECT_EQ(slot.undo_oldest, r[0]);
+             EXPECT_EQ(slot.undo_newest, r[2]);
+             EXPECT_EQ(r[0]->newer, r[1]);
+             EXPECT_EQ(r[1]->newer, r[2]);
+             EXPECT_EQ(r[2]->newer, nullptr);
+             EXPECT_EQ(r[2]->older, r[1]);
+             EXPECT_EQ(r[1]->older, r[0]);
+             EXPECT_EQ(r[0]->older, nullptr);
+         }},
+        {"redo takes the newest redo record and leaves the older ones",
+         [](PictureView& v, PictureSlot& slot) {
+             DeleteFirst(v, slot);
+             DeleteFirst(v, slot);
+             JournalUndo(slot);
+             JournalUndo(slot);
+             UndoRecord* const oldest = slot.redo_oldest;
+             JournalRedo(slot);
+             EXPECT_EQ(Order(v.items), "BCD");
+             EXPECT_EQ(slot.redo_count, 1);
+             EXPECT_EQ(slot.redo_oldest, oldest);
+             EXPECT_EQ(slot.undo_count, 1);
+             EXPECT_EQ(v.mod_count, 1);
+         }},
+        {"undo and redo recount the levels",
+         [](PictureView& v, PictureSlot& slot) {
+             v.levels.mode = kNonEmptyLevels;
+             v.items.head->levels = 0x0008;
+             DeleteFirst(v, slot);
+             MaskRecount(v.levels, v.items, 0);
+             ASSERT_EQ(v.levels.used & 0x0008, 0);
+             JournalUndo(slot);
+             EXPECT_EQ(v.levels.used & 0x0008, 0x0008);
+             JournalRedo(slot);
+             EXPECT_EQ(v.levels.used & 0x0008, 0);
+         }},
+        {"with empty lists undo, redo, drop and revert change nothing, not even the refresh",
+         [](PictureView& v, PictureSlot& slot) {
+             v.mod_count = 3;
+             for (auto step : {JournalUndo, JournalRedo, JournalDropNewest, JournalRevertNewest}) {
+                 Loop().refresh = 0;
+                 step(slot);
+                 EXPECT_EQ(Loop().refresh, 0);
+                 EXPECT_EQ(v.mod_count, 3);
+                 EXPECT_EQ(slot.undo_count + slot.redo_count, 0);
+                 EXPECT_EQ(Order(v.items), "ABCD");
+             }
+         }},
+        {"dropping the oldest asks for a refresh even with nothing to drop",
+         [](PictureView&, PictureSlot& slot) {
+             for (auto step : {JournalDropOldestUndo, JournalDropOldestRedo}) {
+                 Loop().refresh = 0;
+                 step(slot);
+                 EXPECT_EQ(Loop().refresh, 1);
+             }
+         }},
+        {"dropping the newest keeps its change and the older record",
+         [](PictureView& v, PictureSlot& slot) {
+             JournalPush(slot, ItemsUndoOfFront(0));
+             JournalPush(slot, ItemsUndoOfFront(0));
+             UndoRecord* const older = slot.undo_oldest;
+             DeleteFirst(v, slot);
+             DeleteFirst(v, slot);
+             ASSERT_EQ(v.mod_count, 4);
+             JournalUndo(slot);
+             JournalPush(slot, ItemsUndoOfFront(0));
+             Loop().refresh = 0;
+             JournalFinish(slot, 7);
+             EXPECT_EQ(Loop().refresh, 1);
+             EXPECT_EQ(Order(v.items), "BCD");
+             EXPECT_EQ(slot.undo_count, 3);
+             EXPECT_EQ(slot.redo_count, 1);
+             EXPECT_EQ(v.mod_count, 3);
+             JournalDropNewest(slot);
+             EXPECT_EQ(slot.undo_count, 2);
+             EXPECT_EQ(slot.undo_newest->older, older);
+             EXPECT_EQ(v.mod_count, 2);
+             EXPECT_EQ(Order(v.items), "BCD");
+         }},
+        {"a cancelled move of one item puts it back without a redo record",
+         [](PictureView& v, PictureSlot& slot) {
+             v.levels.mode = kNonEmptyLevels;
+             DeleteFirst(v, slot);
+             JournalUndo(slot);
+             ASSERT_EQ(slot.redo_count, 1);
+             Prim* b = v.items.head->next;
+             JournalPush(slot, ItemsUndoOfItem(v, *b));
+             b->head->y = 70;
+             b->levels = 0x0004;
+             JournalFinish(slot, 0);
+             EXPECT_EQ(v.items.head->next->head->y, 0);
+             EXPECT_EQ(v.items.head->next->levels, 0x0001);
+             EXPECT_EQ(v.levels.used & 0x0004, 0);
+             EXPECT_EQ(Order(v.items), "ABCD");
+             EXPECT_EQ(slot.undo_count, 0);
+             EXPECT_EQ(slot.redo_count, 1);
+             EXPECT_EQ(v.mod_count, 0);
+         }},
+        {"after dropping the oldest redo record only the newest comes back",
+         [](PictureView& v, PictureSlot& slot) {
+             DeleteFirst(v, slot);
+             DeleteFirst(v, slot);
+             JournalUndo(slot);
+             JournalUndo(slot);
+             JournalDropOldestRedo(slot);
+             EXPECT_EQ(slot.redo_count, 1);
+             EXPECT_EQ(v.mod_count, 0);
+             JournalRedo(slot);
+             EXPECT_EQ(Order(v.items), "BCD");
+             JournalRedo(slot);
+             EXPECT_EQ(Order(v.items), "BCD");
+             EXPECT_EQ(slot.undo_count, 1);
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        PictureView* v = Letters("ABCD");
+        row.run(*v, *Pics().current);
+        WindowDestroy(v->parent);
+    }
+}
+
+TEST_F(JournalRecordTest, ModificationCounterSteps) {
+    enum Step { kPush, kUndo, kRedo };
+    struct Row {
+        Step step;
+        std::uint16_t before, after;
+    };
+    const Row rows[] = {
+        {kPush, 0, 1},           {kPush, 5, 6},           {kPush, 0xFFFF, 0x8000},
+        {kPush, 0x8000, 0x8000}, {kPush, 0x7FFF, 0x8000}, {kUndo, 0, 0xFFFF},
+        {kUndo, 0x8000, 0x8000}, {kUndo, 0x8001, 0x8000}, {kRedo, 0xFFFF, 0},
+        {kRedo, 0x8000, 0x8000}, {kRedo, 0x7FFF, 0x8000},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << row.step << " from " << row.before);
+        PictureView* v = Letters("AB");
+        PictureSlot& slot = *Pics().current;
+        JournalPush(slot, ItemsUndoOfFront(0));
+        JournalPush(slot, ItemsUndoOfFront(0));
+        JournalUndo(slot);
+        v->mod_count = row.before;
+        if (row.step == kPush)
+            JournalPush(slot, ItemsUndoOfFront(0));
+        else if (row.step == kUndo)
+            JournalUndo(slot);
+        else
+            JournalRedo(slot);
+        EXPECT_EQ(v->mod_count, row.after);
+        v->mod_count = 0;
+        WindowDestroy(v->parent);
+    }
+}
+
 } // namespace
 } // namespace mostrel::editor::testing

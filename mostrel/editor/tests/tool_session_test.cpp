@@ -31,6 +31,7 @@
 #include "editor/library.h"
 #include "editor/main_loop.h"
 #include "editor/panels.h"
+#include "editor/picture_commands.h"
 #include "editor/picture_file.h"
 #include "editor/program.h"
 #include "editor/raster_export.h"
@@ -634,6 +635,40 @@ TEST_F(ToolSessionTest, Grouping) {
         EXPECT_EQ(Count(), before);
         EXPECT_EQ(Pics().current->undo_count, 0);
     });
+    NoMisses();
+    ASSERT_EQ(Run({shapes}), 0);
+}
+
+// A deletion undone and redone: the picture is repainted each time without
+// another command, and the picture counts as changed only while deleted.
+TEST_F(ToolSessionTest, DeletionUndoneAndRedoneIsRepainted) {
+    const std::string shapes = Shapes();
+    RecordMisses();
+    int before = 0;
+    Check([&] { before = Count(); });
+    Shot("deletion_before");
+    Command("_SelAll");
+    Command("_DelSel");
+    Shot("deletion_done");
+    Check([] {
+        EXPECT_EQ(Count(), 0);
+        EXPECT_EQ(SlotChanged(*Pics().current), 1);
+    });
+    Command("_Undo");
+    Shot("deletion_undone");
+    Check([&] {
+        EXPECT_EQ(Count(), before);
+        EXPECT_EQ(Pics().view->mod_count, 0);
+        EXPECT_EQ(SlotChanged(*Pics().current), 0);
+    });
+    Command("_Redo");
+    Shot("deletion_redone");
+    Check([] {
+        EXPECT_EQ(Count(), 0);
+        EXPECT_EQ(Pics().current->undo_count, 1);
+        EXPECT_EQ(Pics().current->redo_count, 0);
+    });
+    Command("_Undo");
     NoMisses();
     ASSERT_EQ(Run({shapes}), 0);
 }
