@@ -57,10 +57,13 @@ int ClipPaste() {
         copy->selected = 1;
         ++pasted;
     }
+    // With no copy made there is nothing to move and no record of its own:
+    // the journal's newest record is the command before, which stays.
+    if (pasted == 0)
+        return 0;
     // Its undo takes away what was pasted, not a copy that could not be made
     // and in its place an item that was there before.
-    if (pasted)
-        JournalPush(*slot, ItemsUndoOfFront(pasted));
+    JournalPush(*slot, ItemsUndoOfFront(pasted));
     // In full integers: near the lowest coordinates the middle lies beyond
     // them, and the scroll stops at the picture's edge.
     int target_x = view->visible.x1, target_y = view->visible.y1;

@@ -801,6 +801,20 @@ TEST_F(FileCommandTest, ClipboardBetweenTwoPictures) {
     EXPECT_EQ(va->items.count, 2);
     EXPECT_EQ(Clipboard().count, 1);
     UndoRedo(va, a_before);
+    // A clipboard of which no copy can be made pastes nothing, and the cut
+    // before stays the step to undo.
+    ClipboardClear();
+    Prim* no_copy = Make(kPoint, {{1000, 1000}});
+    no_copy->type = kQuadrat; // a kind no copy is ever made of
+    AppendObject(Clipboard(), no_copy);
+    const auto cut = Bytes(va);
+    Command("_ClpPaste");
+    Key(kEsc);
+    Settle();
+    EXPECT_EQ(Bytes(va), cut);
+    EXPECT_EQ(Pics().current->undo_count, 1);
+    EXPECT_EQ(Pics().current->redo_count, 0);
+    ClipboardClear();
 }
 
 // The clipboard takes the selected items of every level, each keeping its
