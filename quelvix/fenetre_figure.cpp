@@ -424,7 +424,7 @@ void FenetreFigure::OutilsBascule(const cl::Message& m) {
                     GriseCommande(Cadre()->Menu, 226);
             } else if (trace) {
                 HMENU bar = GetMenu(Cadre()->hwnd);
-                for (int k = 0; id == 129 && k < GetMenuItemCount(bar); ++k)
+                for (int k = 0; k < GetMenuItemCount(bar); ++k)
                     EnableMenuItem(bar, UINT(k), MF_BYPOSITION | MF_ENABLED);
                 if (id == 129)
                     ActiveCommande(Cadre()->Menu, 226);

@@ -47,20 +47,27 @@ void FenetreFigure::CocheFigure(UINT id, bool coche) {
 }
 
 void FenetreFigure::FermeCompagnons() {
+    bool verrou = FenetreStyles || BoiteSaisie || ListeObjets || OptionsMenu;
     FermeFenetreStyle();
     FermeBoiteDeSaisie();
     delete ListeObjets;
     ListeObjets = nullptr;
-    if (OptionsMenu) {
-        delete OptionsMenu;
-        OptionsMenu = nullptr;
-        SendMessage(Cadre()->hwnd, kMsgEtatMenus, 1023, reinterpret_cast<LPARAM>(MenuFigure));
-    }
+    delete OptionsMenu;
+    OptionsMenu = nullptr;
     // Comment edits not yet stored are not dropped without the editor's question.
     if (EditeurComment && EditeurComment->CanClose()) {
         cl::Message m{hwnd, WM_COMMAND, 168, 0, 0};
         EditeCommentaire(m);
+        verrou = true;
     }
+    // A comment editor kept open still holds its lock.
+    if (!verrou || EditeurComment)
+        return;
+    // These tools locked the frame's menus; by now another figure may be
+    // active, and only its own tools may keep them locked.
+    SendMessage(Cadre()->hwnd, kMsgEtatMenus, 1023, reinterpret_cast<LPARAM>(MenuFigure));
+    if (FenetreFigure* active = Cadre()->FenetreActive())
+        SendMessage(active->hwnd, 2055, 0, 0);
 }
 
 // Trace mode greys what would disturb it; the menu follows the mode the

@@ -8,11 +8,12 @@
 
 #include "barre_outils.h"
 #include "boite_saisie.h"
-#include "fenetres_objets.h"
 #include "configuration.h"
 #include "dans_modal.h"
+#include "dialogue_fichier.h"
 #include "editeur_commentaire.h"
 #include "editeur_texte.h"
+#include "fenetres_objets.h"
 #include "kormila/figure.h"
 #include "programme_fixture.h"
 #include "seconde_copie.h"
@@ -151,6 +152,7 @@ TEST_F(FenetresCas, TheFigureWindowsAndTheCoverBehaveAsTold) {
              for (int c : {127, 129, 133, 134, 136, 139})
                  EXPECT_TRUE(Cadre().OutilsGrises.test(std::size_t(c))) << c;
              EXPECT_FALSE(UserDriver::Greyed(Cadre().hwnd, 226));
+             Photographie(*display, "trace_demande");
              Commande(130);
              EXPECT_TRUE(Montre(130));
              EXPECT_FALSE(Montre(6));
@@ -426,6 +428,16 @@ TEST_F(FenetresCas, TitlesAndTheWindowsOwnTextsFollowTheSteps) {
              Commande(24339);
              EXPECT_EQ(titres(), (std::vector<std::string>{n0, "defaut n\xB0" "1",
                                                            "defaut n\xB0" "2", n1}));
+             // Only that file name is numbered: a longer one keeps its path.
+             std::ofstream(dossier / "MONDEFAUT.QVF", std::ios::binary) << kFigure;
+             std::filesystem::current_path(dossier);
+             charge("MONDEFAUT.QVF");
+             EXPECT_EQ(NomDeFichier(Active()->NomFichier), "MONDEFAUT.QVF");
+             EXPECT_EQ(Cadre().CompteurDefaut, 2);
+             SendMessage(Cadre().client->hwnd, WM_MDIRESTORE, WPARAM(Active()->hwnd), 0);
+             SendMessage(Cadre().client->hwnd, WM_MDITILE, 0, 0);
+             win16::RunUntilIdle();
+             Photographie(*display, "titres");
          }},
         {"a kept faulty text takes the next untitled number, and so does the next new figure",
          [&] {
@@ -487,6 +499,19 @@ TEST_F(FenetresCas, TitlesAndTheWindowsOwnTextsFollowTheSteps) {
              EXPECT_EQ(b.style & (MB_TYPEMASK | MB_ICONMASK), UINT(MB_OK | MB_ICONSTOP));
              EXPECT_EQ(Active(), f);
              EXPECT_NE(f->EditeurTexte, nullptr);
+         }},
+        {"a changed figure without a file name is asked about under its title",
+         [this] {
+             Demarre({"SANSTITRE"});
+             FenetreFigure* f = Active();
+             f->NomFichier.clear();
+             f->FigureFenetre->Modifiee = true;
+             win16::AnswerMessageBoxes({IDCANCEL});
+             Commande(209);
+             ASSERT_FALSE(win16::MessageBoxHistory().empty());
+             EXPECT_EQ(win16::MessageBoxHistory().back().caption, "Figure SansNom n\xB0"
+                                                                  "0");
+             EXPECT_EQ(Cadre().NombreFigures, 1);
          }},
         {"an unchanged figure closes without a question",
          [this] {
@@ -836,6 +861,102 @@ TEST_F(FenetresCas, ToolsMenusAndCompanionsFollowTheActiveFigure) {
              std::ifstream lu(a, std::ios::binary);
              const std::string texte((std::istreambuf_iterator<char>(lu)), {});
              EXPECT_NE(texte, kFigure);
+         }},
+        {"trace and trace on demand without a selection keep their tools and the about item",
+         [&] {
+             Demarre({"SANSTITRE"});
+             for (const auto& [commande, allume, autre] :
+                  {std::tuple{129, 2, 130}, std::tuple{130, 6, 129}}) {
+                 SCOPED_TRACE(commande);
+                 const std::size_t avant = Boites();
+                 win16::AnswerMessageBoxes({IDOK});
+                 Commande(UINT(commande));
+                 ASSERT_EQ(Boites(), avant + 1);
+                 EXPECT_EQ(win16::MessageBoxHistory().back().caption,
+                           TexteRessource(commande == 129 ? 6123 : 6124));
+                 EXPECT_TRUE(Montre(commande));
+                 EXPECT_FALSE(Montre(allume));
+                 for (int c : {127, autre, 133, 134, 136, 139})
+                     EXPECT_FALSE(Cadre().OutilsGrises.test(std::size_t(c))) << c;
+                 EXPECT_FALSE(grise("&A propos..."));
+             }
+         }},
+        {"leaving trace or trace on demand gives every menu of the bar back",
+         [&] {
+             Demarre({"SANSTITRE", Ecrit("t.qvf", trace)});
+             for (UINT commande : {129u, 130u}) {
+                 SCOPED_TRACE(commande);
+                 Commande(commande);
+                 ASSERT_TRUE(Active()->FigureFenetre->TraceActive ||
+                             Active()->FigureFenetre->TraceDemandeActive);
+                 for (const char* menu : {"&Fichier", "&Piloter", "&Afficher", "&Editer"})
+                     EnableMenuItem(Cadre().Menu, UINT(PositionArticle(Cadre().Menu, menu)),
+                                    MF_BYPOSITION | MF_GRAYED);
+                 Commande(commande);
+                 for (const char* menu : {"&Fichier", "&Piloter", "&Afficher", "&Editer"})
+                     EXPECT_FALSE(grise(menu)) << menu;
+             }
+         }},
+        {"a figure left with an object list or its menu options open closes them and gives "
+         "the menus back",
+         [&] {
+             Demarre({"SANSTITRE"});
+             FenetreFigure* a = Active();
+             a->FigureFenetre->Modifiee = true;
+             Commande(24339);
+             FenetreFigure* b = Active();
+             for (UINT commande : {140u, 162u}) {
+                 SCOPED_TRACE(commande);
+                 active(a);
+                 SendMessage(a->hwnd, WM_COMMAND, commande, 0);
+                 win16::RunUntilIdle();
+                 ASSERT_TRUE(a->ListeObjets || a->OptionsMenu);
+                 ASSERT_TRUE(grise("&A propos..."));
+                 active(b);
+                 EXPECT_EQ(a->ListeObjets, nullptr);
+                 EXPECT_EQ(a->OptionsMenu, nullptr);
+                 EXPECT_FALSE(grise("&A propos..."));
+                 EXPECT_FALSE(UserDriver::Greyed(Cadre().hwnd, 24338));
+                 EXPECT_FALSE(Cadre().OutilsGrises.test(124));
+                 active(a);
+                 EXPECT_FALSE(grise("&A propos..."));
+                 EXPECT_FALSE(grise("&Cr\xE9"
+                                    "er"));
+             }
+             // Left for a figure whose text editor is open, they stay locked.
+             active(b);
+             SendMessage(b->hwnd, WM_COMMAND, 166, 0);
+             win16::RunUntilIdle();
+             ASSERT_NE(b->EditeurTexte, nullptr);
+             active(a);
+             SendMessage(a->hwnd, WM_COMMAND, 140, 0);
+             win16::RunUntilIdle();
+             ASSERT_NE(a->ListeObjets, nullptr);
+             active(b);
+             EXPECT_EQ(a->ListeObjets, nullptr);
+             EXPECT_TRUE(grise("&A propos..."));
+             EXPECT_TRUE(Cadre().OutilsGrises.test(124));
+         }},
+        {"the colour change keeps the one figure of mono-window mode and an unchanged "
+         "start-up figure still gives way",
+         [&] {
+             Demarre({"MONO", "SANSTITRE"});
+             FenetreFigure* f = Active();
+             const std::size_t avant = Boites();
+             Commande(222);
+             EXPECT_EQ(Boites(), avant);
+             ASSERT_NE(Active(), nullptr);
+             EXPECT_EQ(Active()->FigureFenetre, f->FigureFenetre);
+             EXPECT_EQ(Cadre().FigureCourante, Active());
+             EXPECT_EQ(Cadre().NombreFigures, 1);
+             EXPECT_TRUE(IsZoomed(Active()->hwnd));
+             EXPECT_FALSE(Active()->FigureFenetre->FondBlanc);
+             Fin();
+             Demarre({"SANSTITRE"});
+             Commande(222);
+             Commande(24339);
+             EXPECT_EQ(Cadre().NombreFigures, 1);
+             EXPECT_FALSE(Active()->FigureFenetre->FondBlanc);
          }},
         {"a changed figure is not asked about during the colour change but afterwards",
          [&] {
