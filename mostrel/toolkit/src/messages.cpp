@@ -169,6 +169,9 @@ void WaitHide() {
 }
 
 void WaitDone() {
+    // Gone while shown, the busy mouse would stay fixed for good.
+    if (waiter.frame && waiter.shown)
+        MouseBusy(0, 0);
     if (waiter.frame)
         waiter.frame->Destroy(3); // its notice clears the record
     waiter = Waiter{};

@@ -32,6 +32,8 @@ flag VGA 1
 *.Waiter.Text        Anorm    c   0x1F
 *.Saving             Mess     s   "Saving the picture"
 *.NoFile             Error    s   "No file %s"
+*.Pic.Title.ALT      Anorm    c   0x30
+*.Pic.Title.ALT      Acur     c   0x2E
 *.Pic                Region   r   0 0 319 99
 *.Pic.Title          DX       i   30
 *.Pic.Title          Pattern  s   "Picture %d: %s"
@@ -51,6 +53,17 @@ flag VGA 1
 *.Wm5.Title          Where    i   -5
 *.Kept.Title         DX       i   20
 *.Kept.Title         String   s   "kept"
+*.W18.Title          DX       i   20
+*.W18.Title          Pattern  s   "%s"
+*.W18.Title          Where    i   18
+*.Wide.Title         DX       i   200
+*.Wide.Title         Pattern  s   "%s"
+*.Fix.Title.FIX      Pattern  s   "*%s*"
+*.Fix.Title          DX       i   20
+*.Fix.Title          Pattern  s   "%s"
+*.Lvl                Pattern  s   "%s"
+*.Lvl.Title          DX       i   20
+Control.Only         Error    s   "Found under the display"
 )";
 
 // What the error window showed on its message row, read while it waits.
@@ -126,6 +139,7 @@ TEST_F(MessagesTest, TitlesErrorsAndTheWaitWindowCaseByCase) {
         {"ending one before the right edge", "Wm1", {"abcde"}, std::string(14, ' ') + "abcde "},
         {"never before column 0", "Wm5", {std::string(18, 'x')}, std::string(18, 'x') + "  "},
         {"cut at the bar's edge", "Bar", {std::string(30, 'y')}, std::string(20, 'y')},
+        {"from a column near the edge, cut there", "W18", {"HELLO"}, std::string(18, ' ') + "HE"},
         {"nothing left of a longer text before",
          "Bar",
          {"a-very-long-picture-name.mzl", "b.mzl"},
@@ -361,6 +375,277 @@ TEST_F(MessagesTest, ErrorPrintfFormatsItsLiteral) {
     ErrorPrintf("x=%d", 5);
     EXPECT_EQ(Trim(shown_row), "x=5");
     EXPECT_EQ(Beeps(), 1);
+}
+
+} // namespace
+} // namespace mostrel
+
+namespace mostrel {
+namespace {
+
+// What the error window held while it waited for its answer.
+struct SeenBox {
+    bool shown = false;
+    bool focused = false;
+    std::uint16_t control_flags = 0;
+    std::vector<std::string> children; // class names, first to last
+    std::string menu_name = "?";
+    std::vector<std::string> rows; // every row of the menu's cells
+};
+SeenBox seen;
+std::vector<int> answer_keys; // pushed one by one while the box waits
+
+int LookAndAnswer(int, IdleTask& task) {
+    auto* frame = static_cast<Control*>(WinFindByName(Display(), "ErrCon"));
+    if (frame == nullptr || !frame->Shown())
+        return 0;
+    if (seen.rows.empty()) {
+        seen.shown = true;
+        seen.focused = Display()->focus == frame;
+        seen.control_flags = frame->control_flags & std::uint16_t(~(kCtlModal | kCtlLoaded));
+        for (Window* w = frame->first; w; w = w->next)
+            seen.children.push_back(w->context.class_name);
+        auto* menu = static_cast<QuickMenu*>(WinFindByClass(frame, "QuickMenu"));
+        seen.menu_name = menu->context.instance_name;
+        for (int r = 0; r < menu->buffer->height(); ++r) {
+            std::string row(std::size_t(menu->buffer->width()), ' ');
+            CellRead(*menu->buffer, 0, r, row.data(), menu->buffer->width());
+            seen.rows.push_back(row);
+        }
+    }
+    if (answer_keys.empty()) {
+        KeyPushBack(13);
+    } else {
+        KeyPushBack(answer_keys.front());
+        answer_keys.erase(answer_keys.begin());
+    }
+    task.run = answer_keys.empty() ? 0 : 1;
+    return 0;
+}
+
+std::string Centred(const std::string& text, int width) {
+    const int column = (width - int(text.size())) / 2;
+    return std::string(std::size_t(column), ' ') + text +
+           std::string(std::size_t(width - column) - text.size(), ' ');
+}
+
+// Every error box's message row, as each way of raising an error leaves it:
+// row 1 cleared and the text centred on the menu's 56 cells, the rows of
+// the "Contain" resource around it kept, the answer the box gives.
+TEST_F(MessagesTest, ErrorMessageRowByCall) {
+    const std::string long_first(50, 'f');
+    const struct Row {
+        const char* what;
+        int (*raise)();
+        std::string row1;
+        int result;
+    } rows[] = {
+        {"a name without a format is formatted with its arguments",
+         [] { return ErrorBox(nullptr, "Save of %s failed (%d%%)", "A.MZL", 5); },
+         Centred("Save of A.MZL failed (5%)", 56), 0},
+        {"a long text first", [] { return ErrorPrintf("%s", std::string(50, 'f').c_str()); },
+         Centred(long_first, 56), 0},
+        {"a literal format is not looked up, nothing left of the text before",
+         [] { return ErrorPrintf("NoFile"); }, Centred("NoFile", 56), 0},
+        {"the text is not a format", [] { return ErrorWindow("100% done"); },
+         Centred("100% done", 56), 0},
+        {"brackets in the text are no choices", [] { return ErrorWindow("Press <Y> or <N>"); },
+         Centred("Press <Y> or <N>", 56), 0},
+        {"without a window, the display's context", [] { return ErrorBox(nullptr, "Only"); },
+         Centred("Found under the display", 56), 0},
+    };
+    IdleTask answer("Answer", LookAndAnswer, 0);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        seen = SeenBox{};
+        answer.run = 1;
+        EXPECT_EQ(r.raise(), r.result);
+        ASSERT_EQ(seen.rows.size(), 4u);
+        EXPECT_EQ(seen.rows[0], std::string(56, ' '));
+        EXPECT_EQ(seen.rows[1], r.row1);
+        EXPECT_EQ(seen.rows[3], Centred("  OK  ", 56).substr(0, 56)) << "the choice row is kept";
+        EXPECT_EQ(WinFindByName(Display(), "ErrCon"), nullptr);
+    }
+}
+
+// The error window itself: a hidden framed window that neither moves nor
+// resizes, shown and focused by its modal run, with a border, a title and a
+// menu with an empty name; the focus goes back where it was afterwards, and
+// with the sound off it still shows and waits.
+TEST_F(MessagesTest, ErrorWindowFrameFocusAndSound) {
+    Control* pic = WinCreateFramed("Pic", 0, 0, kFrameTitle);
+    WinOpen(pic, Display());
+    Display()->FocusChild(pic);
+    ASSERT_EQ(Display()->focus, pic);
+    IdleTask answer("Answer", LookAndAnswer, 1);
+    seen = SeenBox{};
+    SoundOff();
+    EXPECT_EQ(ErrorWindow("Quiet"), 0);
+    SoundAll();
+    EXPECT_EQ(Beeps(), 0);
+    EXPECT_TRUE(seen.shown);
+    EXPECT_TRUE(seen.focused);
+    EXPECT_EQ(seen.control_flags, 12);
+    EXPECT_EQ(seen.children, (std::vector<std::string>{"Border", "Title", "QuickMenu"}));
+    EXPECT_EQ(seen.menu_name, "");
+    EXPECT_EQ(Display()->focus, pic);
+    EXPECT_TRUE(pic->Is(kWinActive));
+}
+
+// The wait window: made once in the display, hidden, with a border and no
+// title, its text filling the frame; the text centred on row 0 and cut at
+// its edge; a second WaitInit makes no second window; WaitDone while it
+// shows lets the mouse go, and afterwards nothing shows.
+TEST_F(MessagesTest, WaitWindowFrameTextAndEnd) {
+    WaitInit();
+    WaitInit();
+    int waiters = 0;
+    for (Window* w = Display()->first; w; w = w->next)
+        waiters += std::string(w->context.instance_name) == "Waiter";
+    EXPECT_EQ(waiters, 1);
+    Control* waiter = WaitWindow();
+    ASSERT_NE(waiter, nullptr);
+    EXPECT_TRUE(waiter->Is(kWinHidden));
+    EXPECT_EQ(waiter->control_flags & 0xFF, 12);
+    std::vector<std::string> children;
+    for (Window* w = waiter->first; w; w = w->next)
+        children.push_back(w->context.class_name);
+    EXPECT_EQ(children, (std::vector<std::string>{"Border", "Text"}));
+    auto* text = static_cast<Text*>(WinFindByClass(waiter, "Text"));
+    EXPECT_STREQ(text->context.instance_name, "");
+    EXPECT_EQ(text->placement, kDockAll);
+
+    const struct Row {
+        const char* what;
+        std::string name;
+        std::string row0; // the text window's 38 cells
+    } rows[] = {
+        {"centred", "Plain words", Centred("Plain words", 38)},
+        {"cut at the window's edge", std::string(50, 'w'), std::string(38, 'w')},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        EXPECT_EQ(WaitShow(r.name.c_str()), 1);
+        std::string row(38, ' ');
+        CellRead(*text->buffer, 0, 0, row.data(), 38);
+        EXPECT_EQ(row, r.row0);
+        WaitHide();
+    }
+
+    EXPECT_EQ(WaitShow("Saving"), 1);
+    ASSERT_TRUE(CursorCurrent().flags & kCursorShapeFixed);
+    WaitDone();
+    EXPECT_FALSE(CursorCurrent().flags & kCursorShapeFixed)
+        << "the busy mouse goes with the window";
+    EXPECT_EQ(WinFindByName(Display(), "Waiter"), nullptr);
+    EXPECT_EQ(WaitShow("Saving"), 0);
+    EXPECT_FALSE(CursorCurrent().flags & kCursorShapeFixed);
+}
+
+// Which "Pattern" a title takes: its explicit context's first, and never one
+// given only to the frame; an active title re-reads its colours and keeps
+// its highlight; a title message is cut to its 180-byte buffer.
+TEST_F(MessagesTest, TitlePatternsColoursAndLength) {
+    Control* fix = WinCreateFramed("Fix", 0, 0, kFrameTitle);
+    WinOpen(fix, Display());
+    auto* title = static_cast<Title*>(WinFindByClass(fix, "Title"));
+    char row[21] = {};
+    EXPECT_EQ(MessageBox(fix, "A"), 1);
+    CellRead(*title->buffer, 0, 0, row, 20);
+    EXPECT_EQ(Trim(row), "A");
+    WinGiveContext(fix, "FIX");
+    EXPECT_EQ(MessageBox(fix, "A"), 1);
+    CellRead(*title->buffer, 0, 0, row, 20);
+    EXPECT_EQ(Trim(row), "*A*");
+    Control* lvl = WinCreateFramed("Lvl", 0, 0, kFrameTitle);
+    WinOpen(lvl, Display());
+    EXPECT_EQ(MessageBox(lvl, "A"), 0);
+
+    Control* pic = WinCreateFramed("Pic", 0, 0, kFrameTitle);
+    WinOpen(pic, Display());
+    Display()->FocusChild(pic);
+    auto* pic_title = static_cast<Title*>(WinFindByClass(pic, "Title"));
+    WinGiveContext(pic, "ALT");
+    const std::int16_t hold = RepaintHold();
+    MessageBox(pic, 5, "c.mzl");
+    EXPECT_EQ(RepaintHold(), hold);
+    EXPECT_EQ(pic_title->current, 0x2E);
+    EXPECT_EQ(pic_title->buffer->cells()[1], 0x2E);
+    EXPECT_EQ(pic_title->buffer->cells()[59], 0x2E) << "the blanks too";
+    Display()->UnfocusChild(pic);
+    ASSERT_FALSE(pic->Is(kWinActive));
+    EXPECT_EQ(pic_title->buffer->cells()[1], 0x30) << "the new normal colour comes back";
+
+    Control* wide = WinCreateFramed("Wide", 0, 0, kFrameTitle);
+    WinOpen(wide, Display());
+    auto* wide_title = static_cast<Title*>(WinFindByClass(wide, "Title"));
+    ASSERT_EQ(wide_title->buffer->width(), 200);
+    for (const auto& [given, shown] : {std::pair{179, 179}, std::pair{300, 179}}) {
+        const std::string text(std::size_t(given), 't');
+        EXPECT_EQ(MessageBox(wide, text.c_str()), 1);
+        std::string cells(200, ' ');
+        CellRead(*wide_title->buffer, 0, 0, cells.data(), 200);
+        EXPECT_EQ(cells, Centred(std::string(std::size_t(shown), 't'), 200)) << given;
+    }
+}
+
+// An error window of the full 80 columns: the text centred on them, a text
+// longer than the 80-byte buffer cut to 79 characters, the last answer
+// remembered for the next box; with no choices the box ends at once.
+TEST_F(MessagesTest, FullWidthErrorWindow) {
+    const auto restart = [&](const char* source) {
+        DisplayClose(1);
+        PcBind(nullptr);
+        machine.reset();
+        StartMachine(source);
+        ASSERT_EQ(DisplayInit(), 1);
+        EventsInit(1, 1);
+    };
+    restart(R"(
+flag VGA 1
+*.ErrCon             Region   r   0 100 639 200
+*.ErrCon.QuickMenu   DX       i   80
+*.ErrCon.QuickMenu   DY       i   3
+*.ErrCon.QuickMenu   Anorm    c   0x1F
+*.ErrCon.QuickMenu   Acur     c   0x70
+*.ErrCon.QuickMenu   Cur      mi  0
+*.ErrCon.QuickMenu   Contain  ms  "" "" "<OK>  <Cancel>"
+)");
+    const std::string c79(79, 'c');
+    const struct Row {
+        const char* what;
+        std::string text;
+        std::vector<int> keys;
+        std::string row1;
+        int result;
+    } rows[] = {
+        {"centred on 80 columns", "Cannot write A.MZL", {}, Centred("Cannot write A.MZL", 80), 0},
+        {"79 characters whole", c79, {}, c79 + " ", 0},
+        {"cut to the buffer", std::string(200, 'c'), {0x14D, 13}, c79 + " ", 1},
+        {"the last answer is current", "Again", {}, Centred("Again", 80), 1},
+    };
+    {
+        IdleTask answer("Answer", LookAndAnswer, 0);
+        for (const Row& r : rows) {
+            SCOPED_TRACE(r.what);
+            seen = SeenBox{};
+            answer_keys = r.keys;
+            answer.run = 1;
+            EXPECT_EQ(ErrorPrintf("%s", r.text.c_str()), r.result);
+            ASSERT_EQ(seen.rows.size(), 3u);
+            EXPECT_EQ(seen.rows[1], r.row1);
+        }
+    }
+
+    restart(R"(
+flag VGA 1
+*.ErrCon.QuickMenu   DX       i   40
+*.ErrCon.QuickMenu   Contain  ms  "" "" "no choice here"
+)");
+    const int beeps = Beeps();
+    EXPECT_EQ(ErrorWindow("x"), -1);
+    EXPECT_EQ(Beeps(), beeps + 1);
+    EXPECT_EQ(WinFindByName(Display(), "ErrCon"), nullptr);
 }
 
 } // namespace
