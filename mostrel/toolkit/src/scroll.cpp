@@ -109,10 +109,11 @@ ScrollGeometry ScrollMeasure(int c, int s1, int s2, std::uint32_t range, std::ui
     if (page < range) {
         g.thumb = std::int16_t(std::max<std::int64_t>(5, std::int64_t(page) * g.track / range));
         // A position within the last page (short of range - page) keeps the
-        // thumb on the track, at its end.
+        // thumb on the track, at its end; a thumb longer than the track (and
+        // so hidden) stays at its start.
         g.offset = std::int16_t(
-            std::min<std::int64_t>(std::int64_t(position) * (g.track - g.thumb) / (range - page),
-                                   std::max(0, g.track - g.thumb)));
+            std::clamp<std::int64_t>(std::int64_t(position) * (g.track - g.thumb) / (range - page),
+                                     0, std::max(0, g.track - g.thumb)));
     } else {
         g.thumb = g.track;
     }

@@ -238,7 +238,10 @@ public:
 constexpr const char* kImages =
     "*.Img Pixels ms \"0120\" \"1*21\" \"0120\"\n*.Img Attrs mc 0x1F 0x2E\n"
     "*.Two Pixels ms \"*0\" \"0*\"\n"
-    "*.Odd Pixels ms \".A9\"\n*.Odd Attrs mc 0x1F 0x2E\n";
+    "*.Odd Pixels ms \".A9\"\n*.Odd Attrs mc 0x1F 0x2E\n"
+    "*.Stars Pixels ms \"0*0*\" \"*000\"\n"
+    "*.Past9 Pixels ms \":;A\"\n"
+    "*.Past9 Attrs mc 0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15\n";
 
 TEST_F(ControlRows, AsWritten) {
     const std::string bar =
@@ -306,6 +309,19 @@ TEST_F(ControlRows, AsWritten) {
              return Row(10, 10, 12);
          },
          "777"},
+        {"the first star of the topmost row with one is the hot point", kImages,
+         [&](ControlRows&) {
+             const PixelImage stars = image("Stars");
+             return std::to_string(stars.hot_x) + "," + std::to_string(stars.hot_y);
+         },
+         "1,0"},
+        {"characters past 9 count on from 0 while within the colours", kImages,
+         [&](ControlRows&) {
+             Clear({8, 8, 21, 17});
+             PixelImageDraw(image("Past9"), screen, {10, 10, 12, 10}, 0x47, false, true);
+             return Row(10, 10, 12);
+         },
+         "AB7"},
         {"a window without a picture draws nothing", kImages,
          [&](ControlRows&) {
              Clear({8, 8, 21, 17});
@@ -624,6 +640,46 @@ TEST_F(ControlRows, AsWritten) {
                     std::to_string(other->notices.back().type);
          },
          "33:1 33:0 1:34"},
+        {"a thumb let go on a bar 100 long: rounded up, kept to the track, none when the thumb "
+         "fills it",
+         bar,
+         [&](ControlRows&) {
+             auto* frame = new Frame("Frame", {0, 0, 99, 99});
+             Scroll* v = ScrollAttachV(frame);
+             auto* list = new List();
+             WinInsert(frame, list);
+             WinOpen(frame, Display());
+             Display()->FocusChild(frame);
+             list->bar = ScrollBindV(list);
+             // Track 68, thumb 6 at 16..21: 62 free pixels for 90 positions.
+             std::string s;
+             for (int by : {31, 1, -10, 100}) {
+                 ScrollSetV(v, 100, 0, 10);
+                 EventPut(Mouse(kEvMouseUp, 90, 18 + by));
+                 Event press = Mouse(kEvMouseDown, 90, 18);
+                 Display()->HandleEvent(press);
+                 s += std::to_string(list->notices.back().position) + "@" +
+                      std::to_string(v->thumb->rect.y1) + " ";
+             }
+             const bool again = v->Measure();
+             // Track 5 between the end buttons; a thumb of 5 leaves nothing to move.
+             auto* small = new Frame("Small", {200, 0, 299, 36});
+             Scroll* w = ScrollAttachV(small);
+             auto* other = new List();
+             WinInsert(small, other);
+             WinOpen(small, Display());
+             Display()->FocusChild(small);
+             other->bar = ScrollBindV(other);
+             ScrollSetV(w, 100, 0, 1);
+             EventPut(Mouse(kEvMouseUp, 290, 21));
+             Event press = Mouse(kEvMouseDown, 290, 18);
+             Display()->HandleEvent(press);
+             return s + std::to_string(again) + " " + std::to_string(w->geometry.track) + "," +
+                    std::to_string(w->geometry.thumb) + " " +
+                    std::to_string(other->notices.size()) + ":" +
+                    std::to_string(other->notices.empty() ? 99 : other->notices.back().position);
+         },
+         "45@47 2@17 0@16 90@78 0 5,5 1:0"},
         {"no drag with the right button or while the owner is not active", bar,
          [&](ControlRows&) {
              auto* frame = new Frame("Frame", {0, 0, 99, 199});
