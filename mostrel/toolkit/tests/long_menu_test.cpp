@@ -1243,5 +1243,318 @@ TEST_F(ListCases, ListsCaseByCase) {
     }
 }
 
+TEST_F(ListCases, TheBaseSourceStepsByOneAcceptsEveryReportAndRewritesOnlyTheLeftDoubleClick) {
+    struct Plain : ItemSource {
+        int Text(std::uint32_t, CellBuffer&, int, LongMenuRow&) override { return 0; }
+    } plain;
+    Counted s(10);
+    Make(s);
+    EXPECT_EQ(plain.Next(65535), 65536u);
+    EXPECT_EQ(plain.Prev(65536), 65535u);
+    EXPECT_EQ(plain.Current(7, 1), 1) << "a final report too";
+    EXPECT_EQ(plain.chosen, 1);
+    EXPECT_EQ(plain.MarkItem(12, *list, 0), 0);
+    const struct {
+        std::uint16_t type;
+        std::uint8_t button;
+        std::uint16_t key;
+        std::uint16_t type_after, key_after;
+    } events[] = {
+        {kEvDoubleClick, 1, 0, kEvKey, 13},
+        {kEvDoubleClick, 2, 0, kEvDoubleClick, 0},
+        {kEvMouseDown, 1, 0, kEvMouseDown, 0},
+        {kEvKey, 0, 0x150, kEvKey, 0x150},
+    };
+    for (const auto& c : events) {
+        Event e;
+        e.type = c.type;
+        e.button = c.button;
+        e.key = c.key;
+        std::int32_t cursor = 5;
+        plain.FilterEvent(e, cursor, *list);
+        EXPECT_EQ(e.type, c.type_after) << c.type << " button " << int(c.button);
+        EXPECT_EQ(e.key, c.key_after) << c.type << " button " << int(c.button);
+        EXPECT_FALSE(e.consumed);
+        EXPECT_EQ(cursor, 5);
+    }
+}
+
+TEST_F(ListCases, RowsKeepTheirItemAndShowTheCursorOverTheTextAfterTheMark) {
+    Counted s(10);
+    s.mark_column = 0;
+    s.marks = {3};
+    Make(s, "*.List ASpass c 0x3E\n");
+    Settle();
+    const LongMenuRow& entry = list->rows[std::size_t(list->RowOf(3))];
+    EXPECT_EQ(entry.handle, 300u);
+    EXPECT_EQ(entry.length, 2) << "the mark column and \"3\"";
+    EXPECT_EQ(entry.mark_column, 0);
+    EXPECT_EQ(entry.mark, 1);
+    EXPECT_EQ(list->row_offset, -list->top_row);
+    EXPECT_EQ(list->visible_rows, 10);
+    // The cursor covers the text after the mark column; the mark keeps the
+    // normal colour. Active: Acur or AScur; inactive: Apass or ASpass.
+    const struct {
+        int item;
+        bool active;
+        int attr;
+    } cursors[] = {{3, true, 0x7E}, {4, true, 0x70}, {4, false, 0x30}, {3, false, 0x3E}};
+    for (const auto& c : cursors) {
+        SCOPED_TRACE(c.item);
+        if (!c.active && list->Is(kWinActive))
+            Display()->UnfocusChild(holder);
+        ASSERT_EQ(list->Is(kWinActive), c.active);
+        LongMenuSetCursor(*list, c.item, false);
+        Settle();
+        EXPECT_EQ(Attr(0, c.item), 0x1F);
+        EXPECT_EQ(Attr(1, c.item), c.attr);
+        EXPECT_EQ(Attr(2, c.item), 0x1F);
+    }
+    // The row the cursor left shows its mark again.
+    EXPECT_EQ(Attr(1, 4), 0x1F);
+    TearDown();
+
+    // A mark changed on a cached row below the window is kept for when it shows.
+    Counted many(100);
+    many.mark_column = 0;
+    Make(many);
+    Settle();
+    many.marks = {20};
+    LongMenuMarkChanged(*list, 2000, false);
+    EXPECT_EQ(list->rows[std::size_t(list->RowOf(20))].mark, 1);
+    EXPECT_EQ(Cells(20, 0, 1), "\xFB");
+    TearDown();
+
+    // No items: row 0 is an empty row.
+    Counted none(0);
+    Make(none);
+    EXPECT_EQ(list->rows[0].handle, kNoHandle);
+    EXPECT_EQ(list->rows[0].length, 0);
+    EXPECT_EQ(list->visible_rows, 0);
+    TearDown();
+
+    // A cache lower than the window: the window shows as many rows.
+    Counted tall(100);
+    MakeBare(tall, "*.List DX i 12\n*.List DY i 5\n");
+    list->Update();
+    EXPECT_EQ(list->window_rows, 5);
+    holder->Destroy(3);
+}
+
+TEST_F(ListCases, TheCacheSitsAroundTheTopItemAndIsWalkedToFromTheNearestHandle) {
+    // Near the end the slice ends at the cache's last row, a part row of the
+    // window past it showing no item.
+    {
+        struct Bounded : Counted {
+            using Counted::Counted;
+            int Text(std::uint32_t h, CellBuffer& cells, int row, LongMenuRow& entry) override {
+                beyond += h / 100 >= count;
+                return Counted::Text(h, cells, row, entry);
+            }
+            int beyond = 0;
+        } s(1000);
+        Make(s, "", 10.5);
+        Press(0x175);
+        EXPECT_EQ(list->top_item, 990);
+        EXPECT_EQ(list->top_row, 20) << "30 + 1 - 11";
+        EXPECT_EQ(Cells(999, 0, 3), "999");
+        EXPECT_EQ(list->RowOf(999), 29);
+        EXPECT_EQ(s.beyond, 0);
+        TearDown();
+    }
+    const struct {
+        const char* what;
+        std::int32_t cursor;
+        const char* resources;
+        std::int32_t top;
+        int top_row;
+    } slices[] = {
+        {"the last window just fits below the margin", 982, "*.List Dscroll i 2\n", 980, 10},
+        {"a cache as high as the window", 500, "*.List DY i 10\n", 500, 0},
+    };
+    for (const auto& c : slices) {
+        SCOPED_TRACE(c.what);
+        Counted s(1000);
+        if (std::strstr(c.resources, "DY")) {
+            MakeBare(s, std::string("*.List DX i 12\n") + c.resources);
+        } else {
+            Make(s, c.resources);
+        }
+        list->cursor_item = c.cursor;
+        list->Update();
+        EXPECT_EQ(list->top_item, c.top);
+        EXPECT_EQ(list->top_row, c.top_row);
+        if (list->bar == nullptr)
+            holder->Destroy(3);
+        TearDown();
+    }
+    // A jump out of the cache (items 490 to 519) walks from the nearest handle
+    // known: the last item, or the cache's last row.
+    const struct {
+        const char* what;
+        std::int32_t cursor;
+        int prevs, nexts;
+    } jumps[] = {
+        {"to top 980, back from the last item", 989, 19, 9},
+        {"to top 560, on from item 519", 569, 0, 41 + 9},
+    };
+    for (const auto& c : jumps) {
+        SCOPED_TRACE(c.what);
+        Counted s(1000);
+        Make(s, "*.List Dscroll i 2\n");
+        list->cursor_item = 502;
+        list->Update();
+        Settle();
+        ASSERT_EQ(list->RowOf(490), 0);
+        ASSERT_EQ(list->RowOf(519), 29);
+        s.nexts = s.prevs = 0;
+        LongMenuSetCursor(*list, c.cursor, false);
+        list->Settle();
+        EXPECT_EQ(s.prevs, c.prevs);
+        EXPECT_EQ(s.nexts, c.nexts) << "the walk, then the window's rows below the top";
+        EXPECT_EQ(Cells(c.cursor, 0, 3), std::to_string(c.cursor));
+        TearDown();
+    }
+    // Idle time fills the cache below while it has as much room there as
+    // above, then above.
+    {
+        Counted s(1000);
+        Make(s, "*.List Dscroll i 2\n");
+        list->cursor_item = 502;
+        list->Update();
+        ASSERT_EQ(list->first_row, 10);
+        ASSERT_EQ(list->end_row, 20);
+        const struct {
+            std::int16_t first, end;
+        } fills[] = {{10, 20}, {10, 20}, {10, 21}, {9, 21}, {9, 22}};
+        for (const auto& f : fills) {
+            Event idle;
+            list->HandleEvent(idle);
+            EXPECT_TRUE(idle.consumed);
+            EXPECT_EQ(list->first_row, f.first);
+            EXPECT_EQ(list->end_row, f.end);
+        }
+        EXPECT_EQ(Cells(510, 0, 3), "510");
+        EXPECT_EQ(Cells(499, 0, 3), "499");
+        TearDown();
+    }
+    // A list shorter than the cache stops fetching at its last item.
+    {
+        Counted s(15);
+        Make(s);
+        Settle();
+        EXPECT_EQ(s.texts, 15);
+        EXPECT_EQ(list->end_row, 15);
+        Event idle;
+        list->HandleEvent(idle);
+        EXPECT_FALSE(idle.consumed);
+    }
+}
+
+TEST_F(ListCases, KeysBarAndPressesAtTheEdges) {
+    const struct {
+        const char* what;
+        std::function<void(ListCases&)> run;
+    } cases[] = {
+        {"a list one row high pages by one item",
+         [](ListCases& t) {
+             Counted s(100);
+             t.Make(s, "", 1);
+             ASSERT_EQ(t.list->window_rows, 1);
+             LongMenuSetCursor(*t.list, 5, false);
+             t.Press(0x151);
+             EXPECT_EQ(LongMenuCursor(*t.list), 6);
+             t.Press(0x149);
+             EXPECT_EQ(LongMenuCursor(*t.list), 5);
+         }},
+        {"the bar past the end takes the cursor no further than the last item",
+         [](ListCases& t) {
+             Counted s(100);
+             t.Make(s);
+             LongMenuSetCursor(*t.list, 97, false);
+             t.Settle();
+             ScrollSetV(t.bar, 100, 95, 10);
+             EXPECT_TRUE(t.ScrollEvent());
+             EXPECT_EQ(LongMenuCursor(*t.list), 99);
+         }},
+        {"a list exactly as long as its window takes the bar's events",
+         [](ListCases& t) {
+             Counted s(10);
+             t.Make(s);
+             EXPECT_TRUE(t.ScrollEvent());
+             EXPECT_EQ(t.list->top_item, 0);
+         }},
+        {"a right double click selects without marking",
+         [](ListCases& t) {
+             Counted s(100);
+             t.Make(s);
+             Event e;
+             e.type = kEvDoubleClick;
+             e.button = 2;
+             e.x = 50;
+             e.y = 40 + 8 * 4 + 3;
+             t.holder->HandleEvent(e);
+             EXPECT_EQ(LongMenuCursor(*t.list), 4);
+             EXPECT_TRUE(s.marked.empty());
+         }},
+        {"Ctrl+Home from item 1,000,000 of 2,000,000 shows item 0 at the top",
+         [](ListCases& t) {
+             Counted s(2000000);
+             t.Make(s);
+             LongMenuSetCursor(*t.list, 1000000, false);
+             t.Settle();
+             t.Press(0x177);
+             EXPECT_EQ(LongMenuCursor(*t.list), 0);
+             EXPECT_EQ(t.list->top_item, 0);
+             EXPECT_EQ(t.list->RowOf(0), t.list->top_row);
+             EXPECT_EQ(t.Cells(0, 0, 2), "0 ");
+         }},
+        {"a seek to the cursor's own item takes no step and gives its handle",
+         [](ListCases& t) {
+             Counted s(100);
+             t.Make(s);
+             LongMenuSetCursor(*t.list, 5, false);
+             t.Settle();
+             s.nexts = s.prevs = 0;
+             std::uint32_t handle = 999;
+             EXPECT_EQ(ItemSeek(s, handle, *t.list, 5), 5);
+             EXPECT_EQ(handle, 500u);
+             EXPECT_EQ(s.nexts + s.prevs, 0);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.run(*this);
+        TearDown();
+    }
+}
+
+TEST_F(ListCases, WhateverTheMovesTheWindowShowsTheTopItemOnward) {
+    Counted s(1000);
+    Make(s, "*.List Dscroll i 2\n");
+    Settle();
+    // Keys, and bar positions (as the bar sends them) given as 1000 + position.
+    const int moves[] = {0x150, 0x151, 0x151, 0x175, 0x148, 1500, 0x149, 0x150, 1003, 0x177,
+                         0x151, 1990,  0x149, 1250,  0x148, 1000, 0x175, 0x149, 1600, 0x177};
+    for (int move : moves) {
+        if (move >= 1000) {
+            ScrollSetV(bar, 1000, std::uint32_t(move - 1000), 10);
+            ScrollEvent();
+            Settle();
+        } else {
+            Press(std::uint16_t(move));
+        }
+        SCOPED_TRACE(move);
+        const int top = list->top_item;
+        ASSERT_LE(top, LongMenuCursor(*list));
+        ASSERT_LT(LongMenuCursor(*list), top + 10);
+        for (int r = 0; r < 10; ++r) {
+            const std::string number = std::to_string(top + r);
+            EXPECT_EQ(Row(*list->buffer, list->top_row + r, 0, int(number.size())), number)
+                << "screen row " << r;
+        }
+    }
+}
+
 } // namespace
 } // namespace mostrel
