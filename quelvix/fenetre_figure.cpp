@@ -205,11 +205,17 @@ bool FenetreFigure::CanClose() {
         return true;
     if (r != IDYES)
         return false;
+    // A save that is cancelled or fails leaves the figure's name as it was.
+    const std::string nom_figure(FigureFenetre->NomFigure.view());
     if (NomFichier.find("defaut") != std::string::npos ||
         NomFichier.find("SansNom") != std::string::npos)
         FigureFenetre->NomFigure.truncate(0);
     // Without the save command in the menus, a name is always asked.
-    return (Option(Cadre()->options, 104) ? EnregistreFigure() : EnregistreFigureSous()) == 1;
+    if ((Option(Cadre()->options, 104) ? EnregistreFigure() : EnregistreFigureSous()) == 1)
+        return true;
+    if (FigureFenetre)
+        FigureFenetre->NomFigure.assign(nom_figure, core::Overflow::Cut);
+    return false;
 }
 
 int FenetreFigure::EnregistreFigure() {
@@ -395,9 +401,14 @@ void FenetreFigure::OutilsFigure() {
         if (f.CommandesGrisees.test(id))
             titres.set(id);
     SendMessage(Cadre()->hwnd, kMsgEtatMenus, 1024, reinterpret_cast<LPARAM>(&titres));
-    // A tool that locks the menus is still open, or repetitions run.
-    if (EditeurTexte || VueRappels || ListeObjets || OptionsMenu || f.RepetitionEnCours)
+    if (MenusVerrouilles())
         SendMessage(Cadre()->hwnd, kMsgEtatMenus, 1022, reinterpret_cast<LPARAM>(MenuFigure));
+}
+
+bool FenetreFigure::MenusVerrouilles() const {
+    return EditeurTexte || EditeurComment || VueRappels || ListeObjets || OptionsMenu ||
+           BoiteSaisie || FenetreStyles || FenetreHisto ||
+           (FigureFenetre && FigureFenetre->RepetitionEnCours);
 }
 
 // The toggles with two tools show the one of their new state; trace mode
@@ -428,6 +439,10 @@ void FenetreFigure::OutilsBascule(const cl::Message& m) {
                     EnableMenuItem(bar, UINT(k), MF_BYPOSITION | MF_ENABLED);
                 if (id == 129)
                     ActiveCommande(Cadre()->Menu, 226);
+                // A tool still open keeps the menus locked.
+                if (MenusVerrouilles())
+                    SendMessage(Cadre()->hwnd, kMsgEtatMenus, 1022,
+                                reinterpret_cast<LPARAM>(MenuFigure));
                 OutilsGrises.reset();
                 for (int c : kOutilsFigure)
                     if (!f.OptionsAutorisees.test(std::size_t(c)))

@@ -120,6 +120,8 @@ private:
     void Transmet(cl::Message& m);
     void Active(cl::Message& m);
     void AnnuleOuRetablit(cl::Message& m);
+    // A tool that locks the frame's menus is open, or repetitions run.
+    bool MenusVerrouilles() const;
     // The save itself, which may change the names before it fails.
     int EnregistreSousSonNom();
     void Enregistre(cl::Message& m);

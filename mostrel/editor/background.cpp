@@ -335,6 +335,13 @@ BackgroundRaster Written(BackgroundRaster r, int code, bool written) {
 } // namespace
 
 BackgroundBufferFit BackgroundBufferRows(int row_bytes) {
+    // Made small while memory was short, it is made again for a longer row
+    // when no rows but the caller's own are on their way through it.
+    if (gBuffer.data && gBuffer.size < std::uint32_t(std::max(row_bytes, 1)) && gBuffer.busy <= 1) {
+        HeapDelete(gBuffer.data);
+        gBuffer.data = nullptr;
+        gBuffer.size = 0;
+    }
     if (gBuffer.data == nullptr) {
         // Even, as external memory moves only even lengths.
         const std::uint32_t size =
@@ -508,7 +515,15 @@ void BackgroundDraw(const BackgroundRaster& raster, GraphicsDriver& driver, Poin
     }
     // From the top down, as many rows at a time as the transfer buffer holds.
     const BufferInUse in_use;
-    const int fit = BackgroundBufferRows(raster.row_bytes()).rows;
+    int fit = 0;
+    // Without memory for a row on its way the area shows the fill colour: a
+    // repaint is no place for a memory error.
+    if (ErrorProtect([&] { fit = BackgroundBufferRows(raster.row_bytes()).rows; }) != 0 ||
+        fit <= 0) {
+        driver.DrvPenColour(fill);
+        driver.DrvRect(shown.x1, shown.y1, shown.x2, shown.y2, true);
+        return;
+    }
     const std::uint32_t row_bytes = std::uint32_t(raster.row_bytes());
     for (int y = shown.y1; y <= shown.y2;) {
         const int n = std::min(fit, shown.y2 - y + 1);

@@ -251,10 +251,13 @@ void Key(Calculator& c, int code) {
 void CalcKey(Calculator& c, int code) {
     // The key runs with floating-point exceptions held: what it raises feeds
     // the error state and the caller's flags come back unchanged.
-    std::fenv_t held;
-    std::feholdexcept(&held);
+    struct Held {
+        std::fenv_t env;
+        Held() { std::feholdexcept(&env); }
+        // Also when the key raises an error of its own.
+        ~Held() { std::fesetenv(&env); }
+    } held;
     Key(c, code);
-    std::fesetenv(&held);
 }
 
 namespace {

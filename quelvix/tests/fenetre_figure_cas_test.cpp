@@ -142,6 +142,22 @@ TEST_F(FigureCas, SaveAsksANameOnlyWhenTheFigureHasNone) {
     EXPECT_NE(Lit(carre).find("M milieu du segment [AP]"), std::string::npos);
 }
 
+// Closing a changed figure from a stand-in's file, answered Yes and then
+// cancelled in the save dialog: the figure stays open under its own name.
+TEST_F(FigureCas, AClosedSaveThatIsCancelledKeepsTheFiguresName) {
+    test::SansManques manques;
+    FenetreFigure& f = Ouvre();
+    f.NomFichier = (dossier / "defaut.qvf").string();
+    f.FigureFenetre->NomFigure.assign("TRIANGLE", core::Overflow::Cut);
+    f.FigureFenetre->Modifiee = true;
+    win16::AnswerMessageBoxes({IDYES});
+    Annule();
+    EXPECT_FALSE(f.CanClose());
+    EXPECT_EQ(std::string(f.FigureFenetre->NomFigure.view()), "TRIANGLE");
+    EXPECT_TRUE(f.FigureFenetre->Modifiee);
+    f.FigureFenetre->Modifiee = false;
+}
+
 // A save that cannot be written leaves the old file as it was, and the
 // figure's names and its changed flag as they were.
 TEST_F(FigureCas, AFailedSaveLeavesTheFileAndTheNames) {

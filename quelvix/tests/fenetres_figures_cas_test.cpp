@@ -897,6 +897,20 @@ TEST_F(FenetresCas, ToolsMenusAndCompanionsFollowTheActiveFigure) {
                      EXPECT_FALSE(grise(menu)) << menu;
              }
          }},
+        {"leaving trace with an object list still open keeps the menus locked",
+         [&] {
+             Demarre({"SANSTITRE", Ecrit("t.qvf", trace)});
+             FenetreFigure* f = Active();
+             Commande(129u);
+             ASSERT_TRUE(f->FigureFenetre->TraceActive);
+             SendMessage(f->hwnd, WM_COMMAND, 140, 0);
+             win16::RunUntilIdle();
+             ASSERT_TRUE(f->ListeObjets);
+             ASSERT_TRUE(grise("&Fichier"));
+             Commande(129u);
+             ASSERT_FALSE(f->FigureFenetre->TraceActive);
+             EXPECT_TRUE(grise("&Fichier"));
+         }},
         {"a figure left with an object list or its menu options open closes them and gives "
          "the menus back",
          [&] {

@@ -1154,6 +1154,14 @@ TEST_F(ExternalBackgroundTest, TransferBufferTakesWhatTheHeapLeaves) {
     HeapSetBudget(0);
     EXPECT_EQ(BackgroundBufferSize(), 0u);
     EXPECT_EQ(BackgroundRasterFree(), 0);
+    // Made small for short rows while memory was short, it is made anew for a
+    // longer row once memory allows.
+    LeaveHeap(100);
+    EXPECT_EQ(BackgroundBufferRows(40).rows, 2);
+    HeapSetBudget(0);
+    EXPECT_EQ(BackgroundBufferRows(320).rows, 204);
+    EXPECT_EQ(BackgroundBufferSize(), 65280u);
+    EXPECT_EQ(BackgroundRasterFree(), 1);
 }
 
 TEST_F(ExternalBackgroundTest, RowsLiveInExternalMemory) {
