@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -17,6 +18,8 @@
 #include "mostrel/display.h"
 #include "mostrel/events.h"
 #include "mostrel/framed.h"
+#include "mostrel/help.h"
+#include "mostrel/help_file.h"
 #include "mostrel/keyboard.h"
 #include "mostrel/mouse.h"
 #include "mostrel/prompt.h"
@@ -142,6 +145,11 @@ flag VGA 1
 *.QuickMenu.Colours DY   i   2
 *.QuickMenu.Colours Number i 5
 *.QuickMenu.Colours Cur  mi  0
+*.Ask           Region   r   100 100 301 161
+*.Ask.QuickMenu Contain  ms  "<Yes> <No>"
+*.Ask.QuickMenu DX       i   20
+*.Ask.QuickMenu DY       i   2
+*.Ask.QuickMenu Number   i   2
 *.QuickMenu.Empty DX     i   20
 *.QuickMenu.Empty DY     i   2
 *.QuickMenu.One DX       i   20
@@ -662,6 +670,86 @@ TEST_F(MenuTest, QuickChoiceRunsModallyAndAnswersTheItem) {
     EXPECT_EQ(QuickChoice(Display(), "Pick", "Colours"), 1);
     // Nothing to choose: the run ends at once.
     EXPECT_EQ(QuickChoice(Display(), "Pick", "Empty"), -1);
+}
+
+// What the chooser looked like while it waited, and the key that answers it.
+struct ChooserSeen {
+    const char* name;
+    std::vector<std::uint16_t> answer;
+    bool looked = false;
+    Control* parent = nullptr;
+    std::vector<std::string> parts;
+    std::string menu_instance = "?";
+    const char* frame_context = "?";
+    const char* menu_context = "?";
+};
+
+int LookAtChooser(int, IdleTask& task) {
+    auto& seen = *static_cast<ChooserSeen*>(task.data);
+    Control* frame = nullptr;
+    for (Control* c :
+         {static_cast<Control*>(Display()), static_cast<Control*>(WinFindByName(Display(), "Doc"))})
+        if (c && (frame = static_cast<Control*>(WinFindByName(c, seen.name))) != nullptr)
+            break;
+    if (frame == nullptr || !frame->Shown())
+        return 0;
+    seen.looked = true;
+    seen.parent = frame->parent;
+    seen.frame_context = frame->context.explicit_string;
+    for (Window* w = frame->first; w; w = w->next) {
+        if (std::strcmp(w->context.class_name, "QuickMenu") == 0) {
+            seen.menu_instance = w->context.instance_name;
+            seen.menu_context = w->context.explicit_string;
+        } else {
+            seen.parts.push_back(w->context.instance_name[0] ? w->context.instance_name
+                                                             : w->context.class_name);
+        }
+    }
+    std::sort(seen.parts.begin(), seen.parts.end());
+    // Pushed-back keys come out last first.
+    for (auto k = seen.answer.rbegin(); k != seen.answer.rend(); ++k)
+        KeyPushBack(*k);
+    task.run = 0;
+    return 1;
+}
+
+// The chooser is a frame with a border, a title bar and a close button around
+// one quick menu, opened in the given parent; its resources come from the
+// context string, or from its own name when there is none. Items count from 0;
+// the frame goes away and the parent's focus comes back whatever the answer.
+TEST_F(MenuTest, QuickChoiceFramesAQuickMenuUnderItsContextAndCleansUp) {
+    OpenDoc();
+    Control* const doc_parent = doc;
+    const struct {
+        const char* what;
+        Control* parent;
+        const char* name;
+        const char* context;
+        std::vector<std::uint16_t> keys;
+        int result;
+    } rows[] = {
+        {"the context's items, first one", Display(), "Pick", "Colours", {13}, 0},
+        {"no context: the name's own items, second one", Display(), "Ask", nullptr, {0x14D, 13}, 1},
+        {"escape", Display(), "Ask", nullptr, {27}, -1},
+        {"another parent", doc_parent, "Pick", "Colours", {13}, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        Window* const focus_before = row.parent->focus;
+        ChooserSeen seen{row.name, row.keys};
+        IdleTask look("Look", LookAtChooser, 200, &seen);
+        EXPECT_EQ(QuickChoice(row.parent, row.name, row.context), row.result);
+        ASSERT_TRUE(seen.looked);
+        EXPECT_EQ(seen.parent, row.parent);
+        EXPECT_EQ(seen.parts, (std::vector<std::string>{"Border", "ClsButn", "Title"}));
+        EXPECT_EQ(seen.menu_instance, "");
+        EXPECT_EQ(seen.frame_context, row.context);
+        EXPECT_EQ(seen.menu_context, row.context);
+        EXPECT_EQ(WinFindByName(row.parent, row.name), nullptr);
+        EXPECT_EQ(row.parent->focus, focus_before);
+        while (KeyPoll() != 0) {
+        }
+    }
 }
 
 std::vector<std::pair<int, int>> gChoices;
@@ -1922,6 +2010,61 @@ TEST_F(MenuCases, MenusCaseByCase) {
         while (KeyPoll() != 0) {
         }
     }
+}
+
+// A start brings up the background, the events with the keyboard always and
+// the mouse as asked, the prompt line, and the help file when one is named.
+// A help file that cannot be opened is shown in an error box; the toolkit is
+// up all the same and the start answers 0.
+TEST_F(MenuTest, StartBringsUpBackgroundEventsPromptAndHelp) {
+    const std::string help = rsr + ".hlp";
+    testing::WriteBytes(help, HelpFileBytes({{"Topic", "Text.\n", {0}}}, 0));
+    const std::string no_help = rsr + ".none.hlp";
+    const struct {
+        const char* what;
+        int mouse;
+        const char* help;
+        bool help_up;
+    } rows[] = {
+        {"mouse, no help", 1, nullptr, false},
+        {"no mouse", 0, nullptr, false},
+        {"help file", 1, help.c_str(), true},
+        {"missing help file", 1, no_help.c_str(), false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        ToolkitStop();
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(ToolkitStart(rsr.c_str(), FENOLUX_FONTS_TBL, row.mouse, row.help), 0);
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+        ASSERT_NE(Display(), nullptr);
+        Window* back = WinFindByClass(Display(), "BackGrnd");
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->parent, Display());
+        EXPECT_EQ(MouseDevicePresent(), row.mouse == 1);
+        EXPECT_NE(PromptLine(), nullptr);
+        EXPECT_EQ(HelpWindow() != nullptr, row.help_up);
+        if (row.help_up) {
+            EXPECT_EQ(HelpWindow()->parent, Display());
+            EXPECT_FALSE(HelpWindow()->Shown());
+        }
+        if (row.help && !row.help_up) {
+            EXPECT_STREQ(HelpLastError(), "Help");
+        }
+        // The keyboard is up: a key typed reaches the event queue.
+        display.key(scan::A);
+        display.wait(20);
+        Event e;
+        std::uint16_t got = kEvNone;
+        for (int i = 0; i < 50 && got != kEvKey; ++i)
+            got = EventGet(e);
+        EXPECT_EQ(got, kEvKey);
+        EXPECT_EQ(e.key, 'a');
+    }
+    ToolkitStop();
+    EXPECT_EQ(HelpWindow(), nullptr);
+    EXPECT_EQ(Display(), nullptr);
+    ASSERT_EQ(ToolkitStart(rsr.c_str(), FENOLUX_FONTS_TBL, 1, nullptr), 0);
 }
 
 // A start that fails says why on the console and returns 1; a stop after

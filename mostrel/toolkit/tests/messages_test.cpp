@@ -355,6 +355,11 @@ TEST_F(MessagesTest, SoundsByLevel) {
         {SoundAll, FailureJingle, {800, 700, 600, 500, 400, 300, 200, 100}},
         {SoundBeeps, FailureJingle, {330}},
         {SoundOff, FailureJingle, {}},
+        // The level is the beeps' and jingles' business; a tone asked for
+        // directly always sounds, and frequency 0 is silence.
+        {SoundAll, [] { Tone(440); }, {440}},
+        {SoundOff, [] { Tone(440); }, {440}},
+        {SoundAll, [] { Tone(0); }, {}},
     };
     for (const auto& c : cases) {
         const std::size_t before = display.tones().size();
