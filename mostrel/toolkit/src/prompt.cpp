@@ -47,6 +47,11 @@ struct State {
 
 State state;
 
+// Levels 0 and 1 are the hint and the message; any other is an error.
+std::size_t LevelIndex(int level) {
+    return level == 0 ? 0 : level == 1 ? 1 : 2;
+}
+
 // The first window from the active one outwards for which found answers true.
 template <class Found> Window* Outwards(Found found) {
     for (Window* w = state.active; w; w = w->parent)
@@ -251,7 +256,7 @@ void PromptShow(int level, const char* text) {
         return;
     state.text_stale = true;
     state.shown = nullptr;
-    const Level& colours = state.levels[std::size_t(level <= 0 ? 0 : level == 1 ? 1 : 2)];
+    const Level& colours = state.levels[LevelIndex(level)];
     CellBuffer& cells = *prompt->buffer;
     CellFill(cells, colours.normal, ' ', nullptr);
     const int length = int(std::strlen(text));
@@ -274,7 +279,7 @@ void PromptShow(int level, const char* text) {
 
 void PromptMessage(int level, Window* window, const char* name, ...) {
     static constexpr const char* kKeys[] = {"FPrompt", "FMessage", "FError"};
-    const char* key = kKeys[level <= 0 ? 0 : level == 1 ? 1 : 2];
+    const char* key = kKeys[LevelIndex(level)];
     const char* format = window ? RsrStr(&window->context, name, key) : nullptr;
     if (format == nullptr) {
         PromptShow(level, "???");

@@ -26,6 +26,7 @@ flag VGA 1
 *.Environ   AmessA   c   0x1E
 *.Environ   Aerr     c   0x4F
 *.Environ   AerrA    c   0x4E
+*.Prompt    Anorm    c   0x12
 *.Left      Prompt   s   "Left <hint>"
 *.Left      Help     i   12
 *.Left      Driver   c   0x18
@@ -71,6 +72,10 @@ flag VGA 1
 *.Same2     Prompt   s   "Same"
 *.Status    DX       i   80
 *.Status    DY       i   1
+*.Stop      KeysReg  i   2
+*.Twice     Keys     mi  66 49 0 66 50
+*.Gone      Keys     mi  66 -1
+*.AltSmall  Driver   c   0x11
 )";
 
 // A control of its own name, placed where the test says.
@@ -245,6 +250,11 @@ TEST(KeyLayout, RowsChainInTableOrder) {
         {0xA9, kDriverToLatin | kDriverToCyrillic, 0xA9},
         {'a', kDriverAltLetters, 'a'},
         {0x89, kDriverAltLetters, 0x89},
+        // Characters of no set: yo, blank, digits, bytes above the letters.
+        {0xF0, 0x0F, 0xF0},
+        {' ', 0x0F, ' '},
+        {'5', 0x0F, '5'},
+        {0xFE, 0x0F, 0xFE},
     };
     for (const auto& c : cases)
         EXPECT_EQ(KeyLayout(c.in, c.selector), c.out) << int(c.in) << " " << int(c.selector);
@@ -252,6 +262,7 @@ TEST(KeyLayout, RowsChainInTableOrder) {
     EXPECT_EQ(AltKeyChar(0x128), '(');
     EXPECT_EQ(AltKeyChar(0x181), '0');
     EXPECT_EQ(AltKeyChar(0x11C), 0);
+    EXPECT_EQ(AltKeyChar(0), 0); // the end of the table is no entry
     // The whole Alt table: three letter rows and the digits, nothing else.
     std::string table;
     for (int key = 0x100; key <= 0x1FF; ++key)
@@ -260,6 +271,47 @@ TEST(KeyLayout, RowsChainInTableOrder) {
     EXPECT_EQ(table, "QWERTYUIOP{}ASDFGHJKL:(ZXCVBNM<>1234567890");
     EXPECT_EQ(AltKeyChar(0x12B), 0);
     EXPECT_EQ(AltKeyChar(0x177), 0);
+}
+
+// Every key of a Russian keyboard, both ways and in both cases: the Latin
+// character of the key and the Cyrillic letter on it (code page 866).
+TEST(KeyLayout, EveryKeyPairsItsLatinAndCyrillicCharacters) {
+    const std::string latin_capital = "ABCDEFGHIJKLMNOPQRSTUVWXYZ{}:\"<>";
+    const std::string latin_small = "abcdefghijklmnopqrstuvwxyz[];',.";
+    const std::uint8_t cyrillic_capital[32] = {0x94, 0x88, 0x91, 0x82, 0x93, 0x80, 0x8F, 0x90,
+                                               0x98, 0x8E, 0x8B, 0x84, 0x9C, 0x92, 0x99, 0x87,
+                                               0x89, 0x8A, 0x9B, 0x85, 0x83, 0x8C, 0x96, 0x97,
+                                               0x8D, 0x9F, 0x95, 0x9A, 0x86, 0x9D, 0x81, 0x9E};
+    for (std::size_t k = 0; k < 32; ++k) {
+        const std::uint8_t capital = cyrillic_capital[k];
+        // a to p follow A to P by 0x20, r to ya follow R to YA by 0x50.
+        const std::uint8_t small = std::uint8_t(capital + (capital < 0x90 ? 0x20 : 0x50));
+        const auto lc = std::uint8_t(latin_capital[k]), ls = std::uint8_t(latin_small[k]);
+        SCOPED_TRACE(latin_small[k]);
+        EXPECT_EQ(KeyLayout(lc, kDriverToCyrillic), capital);
+        EXPECT_EQ(KeyLayout(ls, kDriverToCyrillic), small);
+        EXPECT_EQ(KeyLayout(capital, kDriverToLatin), lc);
+        EXPECT_EQ(KeyLayout(small, kDriverToLatin), ls);
+        EXPECT_EQ(KeyLayout(capital, kDriverToSmall), small);
+        EXPECT_EQ(KeyLayout(small, kDriverToCapital), capital);
+        EXPECT_EQ(KeyLayout(small, kDriverToSmall), small);
+        EXPECT_EQ(KeyLayout(capital, kDriverToCapital), capital);
+    }
+}
+
+// The line is disabled, so it never takes the focus nor gets events, and it
+// starts in the hint colours of "Environ" whatever its own resources say.
+TEST_F(PromptTest, TheLineNeverTakesTheFocusAndStartsInTheHintColours) {
+    Prompt* line = PromptLine();
+    EXPECT_STREQ(line->context.instance_name, "Prompt");
+    EXPECT_EQ(line->flags & ~kWinActive, kWinDisabled);
+    EXPECT_EQ(line->placement, kDockBottom);
+    EXPECT_EQ(line->attribute, 0x70);
+    EXPECT_EQ(Row(), std::string(80, ' '));
+    EXPECT_EQ(AttrAt(0), 0x70);
+    EXPECT_EQ(AttrAt(79), 0x70);
+    EXPECT_EQ(Display()->FocusChild(line), 0);
+    EXPECT_NE(Display()->focus, line);
 }
 
 TEST_F(PromptTest, AltLettersAndTheCyrillicLayoutFromTheActiveWindow) {
@@ -319,6 +371,14 @@ TEST_F(PromptTest, KeysAsWritten) {
          {"T5", "T4", "T3", "T2", "T1", "Empty"},
          typed("e"),
          {'E'}},
+        {"an Alt letter is folded like a typed one",
+         {"AltSmall"},
+         [](host::HeadlessDisplay& d) {
+             d.key_press(scan::LeftAlt);
+             d.key(scan::Q);
+             d.key_release(scan::LeftAlt);
+         },
+         {kKeyAltDone, 'q'}},
         {"Alt letters are not pushed back without the Alt bit",
          {"Plain"},
          [](host::HeadlessDisplay& d) {
@@ -395,6 +455,7 @@ TEST_F(PromptTest, ShownRowsByLevelAndMarkers) {
         {kPromptError, "<ab>", 38, "ab", "hh", 0x4F, 0x4E},
         {3, "<ab>", 38, "ab", "hh", 0x4F, 0x4E},
         {7, "<ab>", 38, "ab", "hh", 0x4F, 0x4E},
+        {-1, "<ab>", 38, "ab", "hh", 0x4F, 0x4E}, // neither hint nor message
         {kPromptMessage, "", 40, "", "", 0x1F, 0x1E},
         {kPromptHint, "X", 40, "X", "n", 0x70, 0x74},
         {kPromptHint, "AB", 39, "AB", "nn", 0x70, 0x74},
@@ -422,6 +483,9 @@ TEST_F(PromptTest, ShownRowsByLevelAndMarkers) {
     }
     PromptMessage(3, Open("Warn"), "Warn", 2, "x"); // above 2 is an error, in its format
     EXPECT_EQ(Row().substr(35, 11), "Lost 2 of x");
+    EXPECT_EQ(AttrAt(0), 0x4F);
+    PromptMessage(-1, Open("Warn"), "Warn", 4, "y");
+    EXPECT_EQ(Row().substr(35, 11), "Lost 4 of y");
     EXPECT_EQ(AttrAt(0), 0x4F);
     // The format of another window's context is not this window's.
     PromptMessage(kPromptMessage, Open("Right"), "Other", 1, "x");
@@ -476,6 +540,15 @@ TEST_F(PromptTest, HintsAndKeysFollowTheActiveWindow) {
     PromptLine()->LoadResources();
     PromptSetWindow(active("Same1"));
     EXPECT_EQ(Row().substr(38, 4), "Same");
+    // A window without a hint shows the first one outward; updates with
+    // nothing new write nothing.
+    Box* in_left = active("Kid", active("Left"));
+    PromptSetWindow(in_left);
+    EXPECT_EQ(Row().substr(35, 9), "Left hint");
+    CellWrite(*PromptLine()->buffer, 35, 0, "X", 0x70, 1);
+    PromptDefer();
+    PromptUpdate();
+    EXPECT_EQ(Row().substr(35, 9), "Xeft hint");
     // Help: an explicit 0 counts as found.
     Box* plain = active("Plain");
     Box* kid = active("Kid", active("Outer", plain));
@@ -499,6 +572,10 @@ TEST_F(PromptTest, HintsAndKeysFollowTheActiveWindow) {
         {{"Gaps"}, {65, 67}, {66, 68}},
         {{"Right"}, {0x13B}, {0x13B}},
         {{"Plain"}, {255, 0x80, 0x110}, {255, 0x80, 0x110}},
+        {{"Plain"}, {254, 0x141, 'a'}, {254, 0x141, 0xE4}}, // only keys below 255
+        {{"G2", "Stop"}, {69}, {69}},                       // bit 2 stops with no table
+        {{"Twice"}, {66}, {'1'}},                           // the first macro of a table
+        {{"Gone"}, {66, 67}, {0, 67}},                      // -1 alone: nothing
     };
     for (const auto& k : keys) {
         Box* parent = nullptr;
@@ -625,12 +702,53 @@ TEST_F(PromptTest, CtrlCAndCtrlBreakBecomeTheProgramsLeavingKey) {
     EXPECT_EQ(Keys(), (std::vector<std::uint16_t>{0x12D, 'a'}));
 }
 
-TEST_F(PromptTest, WithoutALeavingKeyCtrlCEndsTheProgramWithStatusOne) {
+TEST_F(PromptTest, WithoutALeavingKeyCtrlCAndCtrlBreakEndTheProgramWithStatusOne) {
     Display()->FocusChild(Open("Right"));
+    for (const auto key : {scan::C, scan::ScrollLock}) {
+        SCOPED_TRACE(int(key));
+        EXPECT_EXIT(
+            {
+                display.key_press(scan::LeftCtrl);
+                display.key(key);
+                display.key_release(scan::LeftCtrl);
+                Keys();
+            },
+            ::testing::ExitedWithCode(1), "");
+    }
+    // Other control keys are keys like any other.
     display.key_press(scan::LeftCtrl);
-    display.key(scan::C);
+    display.key(scan::B);
     display.key_release(scan::LeftCtrl);
-    EXPECT_EXIT(Keys(), ::testing::ExitedWithCode(1), "");
+    EXPECT_EQ(Keys(), (std::vector<std::uint16_t>{1026}));
+}
+
+// "Environ" attributes that are missing are 0.
+class PromptWithoutColoursTest : public testing::OpenDisplayTest {
+protected:
+    void SetUp() override {
+        StartDisplay(R"(
+flag VGA 1
+*.Prompt    DX       i   80
+*.Prompt    DY       i   1
+*.Environ   Anorm    c   0x70
+*.Environ   Aerr     c   0x4F
+)");
+        PromptInit();
+    }
+};
+
+TEST_F(PromptWithoutColoursTest, MissingAttributesAreZero) {
+    const struct {
+        int level;
+        std::uint8_t normal, high;
+    } rows[] = {{kPromptHint, 0x70, 0}, {kPromptMessage, 0, 0}, {kPromptError, 0x4F, 0}};
+    for (const auto& r : rows) {
+        PromptShow(r.level, "<a>b");
+        const std::uint8_t* cells = PromptLine()->buffer->cells();
+        EXPECT_EQ(cells[2 * 38 + 1], r.high) << r.level;
+        EXPECT_EQ(cells[2 * 39 + 1], r.normal) << r.level;
+        EXPECT_EQ(cells[1], r.normal) << r.level;
+    }
 }
 
 } // namespace
