@@ -634,9 +634,7 @@ void PictureView::Paint(const Rect&, int, Window*) {
     const Rect near{Clamp16(area.x1 - 16 * coef_x), Clamp16(area.y1 - 16 * coef_y),
                     Clamp16(area.x2 + 16 * coef_x), Clamp16(area.y2 + 16 * coef_y)};
     BoxPlotter box(&plotter);
-    for (Prim* p = items.head; p; p = p->next) {
-        if (!InMask(*p))
-            continue;
+    for (Prim* p = NextInMask(items.head); p; p = NextInMask(p->next)) {
         box.Reset();
         p->Draw(box, 0);
         if (RectIntersect(box.box(), near).empty())

@@ -143,6 +143,12 @@ public:
     // Exclusive-or: drawn twice, they vanish.
     void SelectionHandles();
     bool InMask(const Prim& item) const { return InCurrentMask(levels, item.levels); }
+    // The first item from this one on that lies in the mask; null at the end.
+    Prim* NextInMask(Prim* item) const {
+        while (item && !InMask(*item))
+            item = item->next;
+        return item;
+    }
 
     PrimList items;
     std::uint8_t handle_colour = 0; // "CAnorm"

@@ -81,6 +81,176 @@ TEST(Masks, LevelOfMask) {
     EXPECT_EQ(LevelOfMask(0x0001), 1);
     EXPECT_EQ(LevelOfMask(0x8000), 16);
     EXPECT_EQ(LevelOfMask(0x0101), 17);
+    EXPECT_EQ(LevelOfMask(0x0100), 9);
+    EXPECT_EQ(LevelOfMask(0x8001), 17);
+}
+
+// The summaries of the items' level words: a run of levels has a boundary
+// where it starts and just after it ends; an item on every level counts on
+// level 1 only; the names' group starts are boundaries too.
+TEST(Masks, SummariesOfTheLevelWords) {
+    struct Row {
+        const char* what;
+        std::vector<std::uint16_t> words;
+        std::uint16_t name_bounds, used, boundaries, effective;
+    } rows[] = {
+        {"every level beside one level", {0xFFFF, 0x0002}, 0, 0x0003, 0x0007, 0x0003},
+        {"two runs apart", {0x001C, 0x00C0}, 0, 0x00DC, 0x0164, 0x0044},
+        {"overlapping runs", {0x000C, 0x0006}, 0, 0x000E, 0x001E, 0x000E},
+        {"a group start inside a run", {0x001C}, 0x0008, 0x001C, 0x002C, 0x000C},
+        {"a group start on an unused level", {}, 0x0010, 0, 0x0010, 0},
+    };
+    for (const Row& r : rows) {
+        PrimList list;
+        for (std::uint16_t w : r.words) {
+            Prim* p = Make(kPoint, {{0, 0}});
+            p->levels = w;
+            AppendObject(list, p);
+        }
+        ViewLevels v;
+        v.mask = 0x0100;
+        MaskRecount(v, list, r.name_bounds);
+        ClearObjects(list);
+        EXPECT_EQ(v.used, r.used) << r.what;
+        EXPECT_EQ(v.boundaries, r.boundaries) << r.what;
+        EXPECT_EQ(v.effective, r.effective) << r.what;
+        EXPECT_EQ(v.mask, 0x0100) << r.what << ": a recount leaves the mask";
+    }
+}
+
+// Each step from each kind of mask in each mode: the masks one after another.
+TEST(Masks, StepsFromEachMaskInEachMode) {
+    struct Row {
+        const char* what;
+        std::vector<std::uint16_t> words;
+        std::uint16_t mode, name_bounds, mask;
+        bool next;
+        std::vector<std::uint16_t> masks;
+    } rows[] = {
+        {"previous from several levels keeps the lowest",
+         {},
+         kAllLevels,
+         0,
+         0x001C,
+         false,
+         {0x0002}},
+        {"previous from level 1 wraps to level 16",
+         {},
+         kAllLevels,
+         0,
+         0x0001,
+         false,
+         {0x8000, 0x4000}},
+        {"non-empty: the next used level is the very next level",
+         {0x0001, 0x0002},
+         kNonEmptyLevels,
+         0,
+         0x0001,
+         true,
+         {0x0002, 0x0001}},
+        {"non-empty: previous from level 1 wraps to the highest used",
+         {0x0001, 0x0002},
+         kNonEmptyLevels,
+         0,
+         0x0001,
+         false,
+         {0x0002, 0x0001}},
+        {"non-empty: one level at a time, never widened",
+         {0x001C},
+         kNonEmptyLevels,
+         0,
+         0,
+         true,
+         {0x0004, 0x0008, 0x0010, 0x0004}},
+        {"non-empty: nothing used gives no mask backward",
+         {},
+         kNonEmptyLevels,
+         0,
+         0x0004,
+         false,
+         {0}},
+        {"effective: previous from the only run gives it again",
+         {0x001C},
+         kEffectiveLevels,
+         0,
+         0x001C,
+         false,
+         {0x001C}},
+        {"effective: two runs in turn",
+         {0x001C, 0x00C0},
+         kEffectiveLevels,
+         0,
+         0,
+         true,
+         {0x001C, 0x00C0, 0x001C}},
+        {"effective: two runs backward",
+         {0x001C, 0x00C0},
+         kEffectiveLevels,
+         0,
+         0x001C,
+         false,
+         {0x00C0, 0x001C}},
+        {"effective: an item on every level runs to level 16",
+         {0xFFFF},
+         kEffectiveLevels,
+         0,
+         0,
+         true,
+         {0xFFFF}},
+        {"effective: every level then level 2 alone",
+         {0xFFFF, 0x0002},
+         kEffectiveLevels,
+         0,
+         0,
+         true,
+         {0x0001, 0x0002, 0x0001}},
+        {"effective: a group start inside a run",
+         {0x001C},
+         kEffectiveLevels,
+         0x0008,
+         0,
+         true,
+         {0x0004, 0x0018, 0x0004}},
+        {"effective: overlapping runs step level by level",
+         {0x000C, 0x0006},
+         kEffectiveLevels,
+         0,
+         0,
+         true,
+         {0x0002, 0x0004, 0x0008, 0x0002}},
+        {"effective: next from inside a run goes round to its start",
+         {0x001C},
+         kEffectiveLevels,
+         0,
+         0x0008,
+         true,
+         {0x001C}},
+        {"effective: previous from inside a run goes to its start",
+         {0x001C},
+         kEffectiveLevels,
+         0,
+         0x0008,
+         false,
+         {0x001C}},
+    };
+    for (const Row& r : rows) {
+        ViewLevels v = Recounted({}, r.mode, r.name_bounds);
+        PrimList list;
+        for (std::uint16_t w : r.words) {
+            Prim* p = Make(kPoint, {{0, 0}});
+            p->levels = w;
+            AppendObject(list, p);
+        }
+        MaskRecount(v, list, r.name_bounds);
+        ClearObjects(list);
+        v.mask = r.mask;
+        std::vector<std::uint16_t> got;
+        for (std::size_t k = 0; k < r.masks.size(); ++k) {
+            (r.next ? MaskNext : MaskPrev)(v);
+            got.push_back(v.mask);
+        }
+        EXPECT_EQ(got, r.masks) << r.what;
+    }
 }
 
 // The example file: All with Axes, Grid, the group Text and 12 more levels.
@@ -533,6 +703,8 @@ XX                 Pick     i   0
 *.MostrCon         _MovMask i   0x3D
 *.MostrCon         _VizMask i   0x2A
 *.MostrCon         _InvMask i   0x2F
+*.MostrCon         _DelSel  i   0x64
+*.MostrCon         _Undo    i   0x75
 *.MostrCon.MaskBtn String   ms  "--" "1" "2" "3" "4" "5" "6" "7" "8" "9" "10" "11" "12" "13" "14" "15" "16" "**"
 )";
 
@@ -1106,11 +1278,33 @@ TEST_F(ChooserTest, LevelsAndMasksByTheCommands) {
         v.mask = m.mask;
         EXPECT_EQ(InCurrentMask(v, m.item), m.in) << m.mask << " " << m.item;
     }
+    {
+        // The first item of the mask from the given one on: [level 4, 3, 3].
+        PictureView view;
+        Prim* items[3];
+        for (std::uint16_t w : {0x0008, 0x0004, 0x0004}) {
+            Prim* p = Make(kPoint, {{0, 0}});
+            p->levels = w;
+            AppendObject(view.items, p);
+        }
+        items[0] = view.items.head;
+        items[1] = items[0]->next;
+        items[2] = items[1]->next;
+        view.levels.mask = 0x0004;
+        EXPECT_EQ(view.NextInMask(items[0]), items[1]);
+        EXPECT_EQ(view.NextInMask(items[1]), items[1]);
+        EXPECT_EQ(view.NextInMask(items[2]), items[2]);
+        view.levels.mask = 0x0008;
+        EXPECT_EQ(view.NextInMask(items[1]), nullptr) << "no wrap to the head";
+        EXPECT_EQ(view.NextInMask(nullptr), nullptr);
+        ClearObjects(view.items);
+    }
     for (auto [mask, entry] : {std::pair{0x0010, 5}, {0x0003, 17}, {0xFFFF, 17}})
         EXPECT_EQ(LevelOfMask(std::uint16_t(mask)), entry) << mask;
 
     constexpr std::uint16_t kAdd = 0x2B, kSub = 0x2D, kMove = 0x3D, kToMask = 0x2A, kOut = 0x2F;
     constexpr std::uint16_t kEnter = 0x0D, kEsc = 0x1B, kDown = 0x150, kUnfold = 0x2B;
+    constexpr std::uint16_t kDelete = 'd', kUndo = 'u';
     struct Item {
         std::uint16_t levels;
         bool selected;
@@ -1301,6 +1495,50 @@ TEST_F(ChooserTest, LevelsAndMasksByTheCommands) {
          .mask = 0x0004,
          .keys = {'x'},
          .want_mode = kNonEmptyLevels},
+        {.what = "non-empty levels from an effective run: its lowest level",
+         .items = {{0x001C, false}},
+         .mode = kEffectiveLevels,
+         .mask = 0x001C,
+         .keys = {'x'},
+         .levels = {0x001C},
+         .want_mask = 0x0004,
+         .indicator = "3",
+         .want_mode = kNonEmptyLevels},
+        {.what = "effective levels from one level of a run: the whole run",
+         .items = {{0x001C, false}},
+         .mask = 0x0004,
+         .keys = {'e'},
+         .levels = {0x001C},
+         .want_mask = 0x001C,
+         .indicator = "**",
+         .want_mode = kEffectiveLevels},
+        {.what = "effective levels from an unused level: the next run",
+         .items = {{0x001C, false}, {0x00C0, false}},
+         .mask = 0x0020,
+         .keys = {'e'},
+         .levels = {0x001C, 0x00C0},
+         .want_mask = 0x00C0,
+         .indicator = "**",
+         .want_mode = kEffectiveLevels},
+        // The summaries follow deletion and its undo.
+        {.what = "a deleted item's level is no longer stepped to",
+         .items = {{0x0002, false}, {0x0100, true}},
+         .mode = kNonEmptyLevels,
+         .keys = {kDelete, 'n', 'n'},
+         .levels = {0x0002},
+         .want_mask = 0x0002,
+         .indicator = "2",
+         .used = 0x0002,
+         .undo = 1},
+        {.what = "its undo brings the level back",
+         .items = {{0x0002, false}, {0x0100, true}},
+         .mode = kNonEmptyLevels,
+         .keys = {kDelete, kUndo, 'n', 'n'},
+         .levels = {0x0002, 0x0100},
+         .want_mask = 0x0100,
+         .indicator = "9",
+         .used = 0x0102,
+         .redo = 1},
         // The level commands.
         {.what = "add levels 2 and 3",
          .items = {{0x0001, true}},
@@ -1373,6 +1611,14 @@ TEST_F(ChooserTest, LevelsAndMasksByTheCommands) {
          .used = 0,
          .undo = 1,
          .shown = 1},
+        {.what = "to the mask they are on already: no record",
+         .items = {{0x0004, true}, {0x001C, false}},
+         .mask = 0x0004,
+         .keys = {kToMask},
+         .levels = {0x0004, 0x001C},
+         .want_mask = 0x0004,
+         .redo_before = true,
+         .redo = 1},
         {.what = "out of the mask: drawn without it",
          .items = {{0x0003, true}},
          .mask = 0x0001,
@@ -1471,6 +1717,10 @@ TEST_F(ChooserTest, LevelsAndMasksByTheCommands) {
             EXPECT_EQ(view->levels.effective, r.effective);
         }
         EXPECT_EQ(slot.undo_count, r.undo);
+        // Stepping the mask or the level mode is not a change of the picture.
+        if (r.undo == 0 && r.redo == int(r.redo_before) && r.beeps == 0) {
+            EXPECT_EQ(view->mod_count, 0);
+        }
         EXPECT_EQ(slot.redo_count, r.redo);
         EXPECT_EQ(Beeps() - beeps, r.beeps);
         if (r.shown >= 0) {
