@@ -11,6 +11,8 @@
 #include "dans_modal.h"
 #include "listes.h"
 #include "programme_fixture.h"
+#include "utilitaires.h"
+#include "vantrel.h"
 #include "win16/clipboard.h"
 #include "win16/controls.h"
 #include "win16/kernel.h"
@@ -129,6 +131,7 @@ TEST_F(ListesCas, ListsPlaceSizeDrawAndChooseTheirLinesAsTheirModeSays) {
     CliqueLigne(*l, 0);
     EXPECT_EQ(l->LignesChoisies, Ens({0}));
     EXPECT_EQ(l->EtiquettesChoisies, Ens({9}));
+    Photographie(*display, "liste_une_choisie");
     CliqueLigne(*l, 2);
     EXPECT_EQ(l->LignesChoisies, Ens({2}));
     EXPECT_EQ(l->EtiquettesChoisies, Ens({265 & 0xFF}));
@@ -340,6 +343,143 @@ TEST_F(ListesCas, ListsKeepTheirLimitsPlaceAndChosenLines) {
              EXPECT_EQ(m.xExt, w * 27);
              EXPECT_EQ(m.yExt, (l->Lignes[0]->Hauteur() + l->Lignes[2]->Hauteur()) * 27);
              delete l;
+         }},
+        {"a line is measured as the library lays out its text, 30 wider, tagged 1",
+         [&] {
+             for (const char* texte : {"abc", "", "x\ry", "\\a/b\\", "\\1+\\"}) {
+                 unsigned char s[256];
+                 EnChaineComptee(texte, s);
+                 std::int16_t haut = 0, bas = 0, largeur = 0;
+                 std::uint8_t ok = 0;
+                 ENCOMBREMENTEXPG(s, &haut, &bas, &largeur, &ok);
+                 const LigneListe l(texte);
+                 EXPECT_EQ(l.HautLigne, haut) << texte;
+                 EXPECT_EQ(l.BasLigne, bas) << texte;
+                 EXPECT_EQ(l.LargeurLigne, largeur + 30) << texte;
+                 EXPECT_EQ(l.Etiquette, 1) << texte;
+                 EXPECT_EQ(l.Source, "") << texte;
+             }
+             EXPECT_LT(LigneListe("\\a/b\\").HautLigne, 0);
+         }},
+        {"lines given before the window are each listed once, in order",
+         [&] {
+             ListeEssai* l = Liste(kModeUnique);
+             ASSERT_EQ(SendMessage(l->BoiteListe, LB_GETCOUNT, 0, 0), 3);
+             for (int k = 0; k < 3; ++k)
+                 EXPECT_EQ(SendMessage(l->BoiteListe, LB_GETITEMDATA, WPARAM(k), 0),
+                           reinterpret_cast<LRESULT>(l->Lignes[std::size_t(k)].get()))
+                     << k;
+             delete l;
+         }},
+        {"the window is a sizeable captioned pop-up; its list box takes the mode's bits",
+         [&] {
+             const DWORD base = LBS_OWNERDRAWVARIABLE | LBS_NOREDRAW | LBS_NOTIFY;
+             for (auto [mode, bits] : {std::pair<int, DWORD>{kModeAffichage, 0x2000}, {-1, 0}}) {
+                 ListeEssai l(Active(), "Style");
+                 l.ModeListe = mode;
+                 ASSERT_TRUE(l.Create());
+                 const DWORD fenetre = DWORD(GetWindowLong(l.hwnd, GWL_STYLE));
+                 for (DWORD bit :
+                      {DWORD(WS_POPUP), DWORD(WS_CAPTION), DWORD(WS_SYSMENU), DWORD(WS_THICKFRAME),
+                       DWORD(WS_MINIMIZEBOX), DWORD(WS_MAXIMIZEBOX)})
+                     EXPECT_NE(fenetre & bit, 0u) << bit;
+                 const DWORD boite = DWORD(GetWindowLong(l.BoiteListe, GWL_STYLE));
+                 EXPECT_EQ(boite & 0xFFFFu, base | bits) << mode;
+                 // The scroll bars come and go with the lines (an empty list shows none).
+                 for (DWORD bit : {DWORD(WS_CHILD), DWORD(WS_VISIBLE), DWORD(WS_BORDER)})
+                     EXPECT_NE(boite & bit, 0u) << bit;
+             }
+         }},
+        {"only a wider line widens the list; the scroll extent follows",
+         [&] {
+             ListeEssai l(Active(), "Largeurs");
+             ASSERT_TRUE(l.Create());
+             for (auto [largeur, attendue] : {std::pair{54, 54}, {40, 54}, {-5, 54}, {90, 90}}) {
+                 auto ligne = std::make_unique<LigneListe>("x");
+                 ligne->LargeurLigne = std::int16_t(largeur);
+                 l.AjouteLigneListe(std::move(ligne));
+                 EXPECT_EQ(l.LargeurListe, attendue) << largeur;
+                 EXPECT_EQ(SendMessage(l.BoiteListe, LB_GETHORIZONTALEXTENT, 0, 0), attendue - 10)
+                     << largeur;
+                 GetWindowRect(l.hwnd, &r);
+                 EXPECT_EQ(r.right - r.left, attendue) << largeur;
+                 EXPECT_EQ(r.bottom - r.top, 200) << largeur;
+             }
+         }},
+        {"a tag shows the first line that carries exactly it, when it can be chosen",
+         [&] {
+             for (int mode : {kModeUnique, kModeUniqueMultiple}) {
+                 ListeEssai l(Active(), "Etiquettes");
+                 l.ModeListe = mode;
+                 for (int etiquette : {9, 12, 12, 261, 5, 0}) {
+                     auto ligne = std::make_unique<LigneListe>("l");
+                     ligne->Etiquette = std::uint16_t(etiquette);
+                     l.AjouteLigneListe(std::move(ligne));
+                 }
+                 ASSERT_TRUE(l.Create());
+                 auto choisie = [&](int k) {
+                     return mode == kModeUnique
+                                ? SendMessage(l.BoiteListe, LB_GETCURSEL, 0, 0) == k
+                                : SendMessage(l.BoiteListe, LB_GETSEL, WPARAM(k), 0) > 0;
+                 };
+                 l.SelectionneEtiquette(0);
+                 l.SelectionneEtiquette(99);
+                 for (int k = 0; k < 6; ++k)
+                     EXPECT_FALSE(choisie(k)) << mode << " " << k;
+                 l.SelectionneEtiquette(12);
+                 EXPECT_TRUE(choisie(1)) << mode;
+                 EXPECT_FALSE(choisie(2)) << mode;
+                 l.SelectionneEtiquette(5);
+                 EXPECT_TRUE(choisie(4)) << mode;
+                 EXPECT_FALSE(choisie(3)) << mode;
+             }
+         }},
+        {"resized, the list box keeps its scroll extent",
+         [&] {
+             ListeEssai* l = Liste(kModeUnique, 40);
+             l->AjouteTexteListe(std::string(120, 'w'));
+             MoveWindow(l->hwnd, 50, 50, 200, 300, TRUE);
+             win16::RunUntilIdle();
+             EXPECT_EQ(SendMessage(l->BoiteListe, LB_GETHORIZONTALEXTENT, 0, 0),
+                       l->LargeurListe - 10);
+             delete l;
+         }},
+        {"one at a time in a list box of several: a heading clicked drops the choice",
+         [&] {
+             ListeEssai* l = Liste(kModeUniqueMultiple);
+             CliqueLigne(*l, 0);
+             ASSERT_EQ(l->LignesChoisies, Ens({0}));
+             CliqueLigne(*l, 1);
+             EXPECT_TRUE(l->LignesChoisies.none());
+             EXPECT_TRUE(l->EtiquettesChoisies.none());
+             EXPECT_EQ(SendMessage(l->BoiteListe, LB_GETSEL, 0, 0), 0);
+             EXPECT_FALSE(Inverse(*l, 0));
+             EXPECT_FALSE(Inverse(*l, 1));
+             delete l;
+         }},
+        {"a list minimises from its system menu",
+         [&] {
+             ListeEssai* l = Liste(kModeUnique);
+             SendMessage(l->hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+             win16::RunUntilIdle();
+             EXPECT_TRUE(IsIconic(l->hwnd));
+             delete l;
+         }},
+        {"a copy wider than 1213 pixels keeps its full extent",
+         [&] {
+             ListeEssai l(Active(), "Large");
+             auto ligne = std::make_unique<LigneListe>("x");
+             ligne->LargeurLigne = 1300;
+             ligne->HautLigne = -10;
+             ligne->BasLigne = 10;
+             l.AjouteLigneListe(std::move(ligne));
+             ASSERT_TRUE(l.Create());
+             l.LignesChoisies.set(0);
+             l.CopieLignesListe();
+             const METAFILEPICT m = win16::testing::ClipboardPicture();
+             ASSERT_NE(m.hMF, nullptr);
+             EXPECT_EQ(m.xExt, 35100);
+             EXPECT_EQ(m.yExt, 540);
          }},
     };
     for (const Cas& c : cas) {
