@@ -359,5 +359,124 @@ TEST_F(AProposCas, EachRowOfTheBoxAndItsDemonstration) {
     }
 }
 
+// The box's window, the figure its 43 lines build, its close box, and its
+// buttons' bevel for each way a button is asked to draw itself.
+TEST_F(AProposCas, TheWindowTheBuiltFigureTheBevelAndTheCloseBox) {
+    SansManques manques;
+    Demarre({"SANSTITRE"});
+    Commande(226);
+    boite = Cadre().APropos;
+    ASSERT_NE(boite, nullptr);
+    struct Ligne {
+        const char* cas;
+        std::function<void()> joue;
+    };
+    const std::vector<Ligne> lignes = {
+        {"a visible pop-up of the frame with a caption and a system menu, centred both ways",
+         [&] {
+             const LONG style = GetWindowLong(boite->hwnd, GWL_STYLE);
+             for (LONG bit : {LONG(WS_POPUP), LONG(WS_VISIBLE), LONG(WS_CAPTION), LONG(WS_SYSMENU)})
+                 EXPECT_EQ(style & bit, bit) << std::hex << bit;
+             EXPECT_EQ(style & WS_CHILD, 0);
+             EXPECT_EQ(GetWindow(boite->hwnd, GW_OWNER), Cadre().hwnd);
+             RECT r;
+             GetWindowRect(boite->hwnd, &r);
+             EXPECT_EQ(r.left, (GetSystemMetrics(SM_CXSCREEN) - 400) / 2);
+             EXPECT_EQ(r.top, (GetSystemMetrics(SM_CYSCREEN) - 374) / 2);
+         }},
+        {"buttons 1904 to 1906 draw nothing while 1904 is hidden; 1903 draws; raised when "
+         "drawn whole or holding the focus alone, pressed only while selected",
+         [&] {
+             const struct {
+                 int id;
+                 UINT action, etat;
+                 bool dessine;
+                 COLORREF interieur, exterieur;
+             } cas[] = {
+                 {1906, ODA_DRAWENTIRE, 0, false, 0, 0},
+                 {1904, ODA_SELECT, ODS_SELECTED, false, 0, 0},
+                 {1903, ODA_DRAWENTIRE, ODS_SELECTED, true, RGB(128, 128, 128), RGB(0, 0, 0)},
+                 {1903, ODA_FOCUS, ODS_FOCUS, true, RGB(128, 128, 128), RGB(0, 0, 0)},
+                 {1903, ODA_FOCUS, 0, true, RGB(128, 128, 128), RGB(0, 0, 0)},
+                 {1903, ODA_SELECT, 0, true, RGB(128, 128, 128), RGB(0, 0, 0)},
+                 {1903, ODA_SELECT, ODS_SELECTED | ODS_FOCUS, true, RGB(255, 255, 255),
+                  RGB(0, 128, 128)},
+                 {1903, ODA_SELECT, ODS_SELECTED, true, RGB(255, 255, 255), RGB(0, 128, 128)},
+             };
+             const int l = 56, h = 38;
+             HDC ecran = GetDC(boite->hwnd);
+             HDC dc = CreateCompatibleDC(ecran);
+             HBITMAP image = CreateCompatibleBitmap(ecran, l, h);
+             HBITMAP ancien = SelectObject(dc, image);
+             for (const auto& c : cas) {
+                 SCOPED_TRACE(c.id * 1000 + int(c.action * 100 + c.etat));
+                 RECT tout{0, 0, l, h};
+                 FillRect(dc, &tout, reinterpret_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+                 DRAWITEMSTRUCT d{};
+                 d.CtlType = ODT_BUTTON;
+                 d.CtlID = UINT(c.id);
+                 d.itemAction = c.action;
+                 d.itemState = c.etat;
+                 d.hwndItem = GetDlgItem(boite->hwnd, c.id);
+                 d.hDC = dc;
+                 d.rcItem = tout;
+                 SendMessage(boite->hwnd, WM_DRAWITEM, WPARAM(c.id), LPARAM(&d));
+                 if (!c.dessine) {
+                     EXPECT_EQ(GetPixel(dc, 0, 0), RGB(255, 255, 255));
+                     EXPECT_EQ(GetPixel(dc, l - 2, h / 2), RGB(255, 255, 255));
+                     continue;
+                 }
+                 EXPECT_EQ(GetPixel(dc, l / 2, 0), RGB(0, 128, 128));
+                 EXPECT_EQ(GetPixel(dc, l - 2, h / 2), c.interieur);
+                 EXPECT_EQ(GetPixel(dc, l / 2, h - 1), c.exterieur);
+             }
+             SelectObject(dc, ancien);
+             DeleteObject(image);
+             DeleteDC(dc);
+             ReleaseDC(boite->hwnd, ecran);
+         }},
+        {"the 43 lines build the figure without a message: each object they name is there, "
+         "with its start value",
+         [&] {
+             const std::size_t boites = win16::MessageBoxHistory().size();
+             Clic(1903);
+             ASSERT_NE(boite->FigureDemo, nullptr);
+             EXPECT_EQ(win16::MessageBoxHistory().size(), boites);
+             const Figure& f = *boite->FigureDemo;
+             for (const char* nom :
+                  {"Roxy", "r1",  "C1",   "k2",  "r2",  "t",   "t'", "t\"", "o2",
+                   "C2",   "A2",  "o2A2", "k3",  "r3",  "o3",  "C3", "A3",  "o3A3",
+                   "Cm0",  "Cm1", "Cm2",  "Cm3", "Cm4", "Cm5", "Cm6"})
+                 EXPECT_NE(ObjetNomme(f, nom), 0) << nom;
+             EXPECT_EQ(ValeurObjet(f, ObjetNomme(f, "r1"), 1), 4);
+             EXPECT_NEAR(ValeurObjet(f, ObjetNomme(f, "t'"), 1), 0.05, 1e-12);
+             EXPECT_NEAR(ValeurObjet(f, ObjetNomme(f, "t\""), 1), -0.05, 1e-12);
+         }},
+        {"the close box leaves the closing to the frame, on its turn: the box is still there "
+         "just after, gone once the frame has run",
+         [&] {
+             SendMessage(boite->hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+             EXPECT_EQ(Cadre().APropos, boite);
+             EXPECT_TRUE(IsWindow(boite->hwnd));
+             win16::RunUntilIdle();
+             EXPECT_EQ(Cadre().APropos, nullptr);
+             boite = nullptr;
+         }},
+        {"closed never having shown the demonstration: nothing to free but the box",
+         [&] {
+             Commande(226);
+             ASSERT_NE(Cadre().APropos, nullptr);
+             EXPECT_EQ(Cadre().APropos->FigureDemo, nullptr);
+             SendMessage(Cadre().hwnd, WM_COMMAND, 226, MAKELPARAM(0, 1));
+             win16::RunUntilIdle();
+             EXPECT_EQ(Cadre().APropos, nullptr);
+         }},
+    };
+    for (const Ligne& l : lignes) {
+        SCOPED_TRACE(l.cas);
+        l.joue();
+    }
+}
+
 } // namespace
 } // namespace quelvix::test
