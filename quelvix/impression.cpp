@@ -169,7 +169,9 @@ void ImpressionTexte::PagesImpression(const std::string& texte) {
             j = 3;
         }
         const int premiere = j;
-        while (reste() && j < LignesParPage) {
+        // A page too short for even one line below its title still takes one,
+        // or every page would stay blank.
+        while (reste() && (j < LignesParPage || j == premiere)) {
             std::string ligne;
             int x = 0;
             if (!attente.empty()) {
@@ -194,7 +196,7 @@ void ImpressionTexte::PagesImpression(const std::string& texte) {
             }
             // Pieces cut after a blank or a hyphen; the rest indented.
             while (!ligne.empty()) {
-                if (j >= LignesParPage) {
+                if (j >= LignesParPage && j > premiere) {
                     attente = std::move(ligne);
                     x_attente = kRetrait;
                     break;

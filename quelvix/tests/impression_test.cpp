@@ -933,6 +933,43 @@ TEST_F(Impression, ATextBeyondThirtyPagesPrintsThirtyAndSaysSo) {
     EXPECT_TRUE(dit);
 }
 
+// Whatever the page size, even one that leaves room for only a few characters
+// a line, the layout ends and every line of a short text is on a page.
+TEST_F(Impression, ATextLaysOutOnAnyPageSizeWithoutLosingALine) {
+    Demarre({});
+    cl::Printer imprimante;
+    HDC dc = imprimante.GetDC();
+    ASSERT_NE(dc, nullptr);
+    const std::string sans_blanc(255, 'x');
+    std::string mots;
+    while (mots.size() < 250)
+        mots += "abcdefghi ";
+    struct Cas {
+        SIZE page;
+        std::string texte;
+    };
+    const std::vector<Cas> cas = {
+        {{0, 0}, "abc"},    {{1, 1}, "abc"},        {{10, 15}, sans_blanc},
+        {{10, 15}, mots},   {{40, 60}, sans_blanc}, {{60, 10}, sans_blanc},
+        {{200, 100}, mots}, {{3508, 2480}, mots},   {{2480, 3508}, sans_blanc + "\r\nfin"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(std::to_string(c.page.cx) + " x " + std::to_string(c.page.cy) + ", " +
+                     std::to_string(c.texte.size()) + " characters");
+        ImpressionTexte i("Titre", c.texte, nullptr);
+        i.SetPrintParams(dc, c.page);
+        EXPECT_GE(i.HauteurLigne, 1);
+        EXPECT_GE(i.LignesParPage, 1);
+        EXPECT_GE(i.CaracteresParLigne, 5);
+        EXPECT_GE(i.NombrePages, 1);
+        EXPECT_FALSE(i.Tronque);
+        int de = 0, a = 0, s1 = 0, s2 = 0;
+        EXPECT_TRUE(i.GetDialogInfo(de, a, s1, s2));
+        EXPECT_EQ(a, i.NombrePages);
+    }
+    DeleteDC(dc);
+}
+
 // The text printout case by case: where its lines fall on the pages, how many
 // pages a text takes, and the selection printed from the editor's print dialog.
 TEST_F(Impression, ATextsLinesFallOnTheirPagesAndASelectionPrintsAlone) {

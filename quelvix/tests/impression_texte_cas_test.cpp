@@ -2,6 +2,7 @@
 // which page and line each printed line falls, how far in, and what it says.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -206,6 +207,43 @@ TEST_F(ImpressionTexteCas, EachLineFallsOnItsPageAndLine) {
         }
         EXPECT_EQ(l, c.attendu);
     }
+}
+
+// A line near the page's foot that breaks into more pieces than its length
+// foretells goes on at the top of the next page: no piece below the last line.
+TEST_F(ImpressionTexteCas, PiecesBeyondThePagesFootGoOnAtTheNextPage) {
+    Demarre({"SANSTITRE"});
+    int lp = 0;
+    {
+        cl::Printer imprimante;
+        HDC dc = imprimante.GetDC();
+        ASSERT_NE(dc, nullptr);
+        ImpressionTexte sonde("Titre", "a", nullptr);
+        sonde.SetPrintParams(dc, {GetDeviceCaps(dc, HORZRES), GetDeviceCaps(dc, VERTRES)});
+        lp = sonde.LignesParPage;
+        DeleteDC(dc);
+    }
+    ASSERT_GT(lp, 10);
+    std::string texte;
+    for (int k = 0; k < lp - 8; ++k)
+        texte += "ligne " + std::to_string(k) + "\r\n";
+    // Wide letters: far fewer a line than the average width gives.
+    std::string mots;
+    while (mots.size() < 250)
+        mots += "WWWWWWWWW ";
+    ImpressionTexte i("Titre", texte + mots, nullptr);
+    ASSERT_TRUE(Imprime(i, "pied.pdf"));
+    int droite = 0;
+    const std::vector<Ligne> l = Lignes("pied.pdf", i, droite);
+    EXPECT_LE(droite, ImpressionTexte::kLargeurImprimable);
+    ASSERT_FALSE(l.empty());
+    EXPECT_EQ(l.back().page, 2);
+    for (const Ligne& x : l)
+        EXPECT_LT(x.numero, lp) << x;
+    const auto suite = std::find_if(l.begin(), l.end(), [](const Ligne& x) { return x.page == 2; });
+    ASSERT_NE(suite, l.end());
+    EXPECT_EQ(*suite, (Ligne{2, 1, 30}));
+    EXPECT_FALSE(i.Tronque);
 }
 
 } // namespace
