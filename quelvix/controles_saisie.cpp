@@ -215,11 +215,7 @@ const cl::Handlers& EditionLigne::Table() const {
     // The edit commands of the library's edit stay.
     static const cl::Handlers table = [this] {
         cl::Handlers t(&cl::Edit::Table());
-        // Message numbers are the id less the line, from 1024 (ids are 19 + line).
-        auto message = [](const EditionLigne& e, UINT base) {
-            return UINT(e.attr.id - e.Ligne + 1024 - kMsgLigneActive + base);
-        };
-        t.Add(cl::On::Message, WM_KEYDOWN, [message](cl::Window& w, cl::Message& m) {
+        t.Add(cl::On::Message, WM_KEYDOWN, [](cl::Window& w, cl::Message& m) {
             auto& e = static_cast<EditionLigne&>(w);
             switch (m.wParam) {
             case VK_TAB:
@@ -227,45 +223,47 @@ const cl::Handlers& EditionLigne::Table() const {
             case VK_ESCAPE:
                 return; // they come as characters
             case VK_UP:
-                Envoie(e, message(e, kMsgSaisieHaut), e.Ligne, 0);
+                Envoie(e, kMsgSaisieHaut, e.Ligne, 0);
                 return;
             case VK_DOWN:
-                Envoie(e, message(e, kMsgSaisieBas), e.Ligne, 0);
+                Envoie(e, kMsgSaisieBas, e.Ligne, 0);
                 return;
             case VK_F1:
-                Envoie(e, message(e, kMsgSaisieAide), e.Ligne, 0);
+                Envoie(e, kMsgSaisieAide, e.Ligne, 0);
                 return;
             default:
                 e.DefWndProc(m);
             }
         });
-        t.Add(cl::On::Message, WM_CHAR, [message](cl::Window& w, cl::Message& m) {
+        t.Add(cl::On::Message, WM_CHAR, [](cl::Window& w, cl::Message& m) {
             auto& e = static_cast<EditionLigne&>(w);
             switch (m.wParam) {
             case '\r':
-                Envoie(e, message(e, kMsgSaisieEntree), e.Ligne, 0);
+                Envoie(e, kMsgSaisieEntree, e.Ligne, 0);
                 return;
             case '\t':
-                Envoie(e, message(e, kMsgSaisieTab), e.Ligne, 0);
+                Envoie(e, kMsgSaisieTab, e.Ligne, 0);
                 return;
             case 27:
-                Envoie(e, message(e, kMsgSaisieEchap), e.Ligne, 0);
+                Envoie(e, kMsgSaisieEchap, e.Ligne, 0);
                 return;
             default:
                 e.DefWndProc(m);
             }
         });
-        t.Add(cl::On::Message, WM_SYSKEYDOWN, [message](cl::Window& w, cl::Message& m) {
+        t.Add(cl::On::Message, WM_SYSKEYDOWN, [](cl::Window& w, cl::Message& m) {
             auto& e = static_cast<EditionLigne&>(w);
             if (m.wParam == VK_ESCAPE || m.wParam == VK_F4)
-                Envoie(e, message(e, kMsgSaisieEchap), e.Ligne, e.attr.id);
+                Envoie(e, kMsgSaisieEchap, e.Ligne, e.attr.id);
             else
                 e.DefWndProc(m);
         });
-        t.Add(cl::On::Message, WM_SETFOCUS, [message](cl::Window& w, cl::Message& m) {
+        t.Add(cl::On::Message, WM_SETFOCUS, [](cl::Window& w, cl::Message& m) {
             auto& e = static_cast<EditionLigne&>(w);
             e.DefWndProc(m);
-            Envoie(e, message(e, kMsgLigneActive), e.Ligne, 0);
+            // The activation's number is the id less the line, from 1024 (ids are
+            // 19 + line); the keys keep the box's own numbers whatever the id.
+            Envoie(e, UINT(e.attr.id - e.Ligne + 1024), e.Ligne, 0);
         });
         return t;
     }();

@@ -468,6 +468,8 @@ TEST_F(SaisieCas, EachControlReportsItsKeysToItsBoxWithItsNumbers) {
     auto* ligne1 = new EditionLigne(boite, 20, "", 10, 10, 120, 25, 10, 1);
     auto* ligne2 = new EditionLigne(boite, 21, "AB", 10, 40, 120, 25, 10, 2);
     auto* ligne12 = new EditionLigne(boite, 31, "", 10, 70, 120, 25, 10, 12);
+    // An id that is not 19 + line: only the activation's number moves with it.
+    auto* ligneHorsRang = new EditionLigne(boite, 30, "", 10, 100, 120, 25, 10, 3);
     auto* ok = new BoutonSaisie(boite, 15, "Ok", 200, 10, 60, 30, true, 3);
     auto* liste35 = new ListeChoix(boite, 35, 200, 50, 100, 10);
     auto* liste36 = new ListeChoix(boite, 36, 200, 90, 100, 10);
@@ -515,6 +517,29 @@ TEST_F(SaisieCas, EachControlReportsItsKeysToItsBoxWithItsNumbers) {
              win16::RunUntilIdle();
          },
          {{kMsgLigneActive, 1, 0}}},
+        {"a line of another id: Up keeps the box's number",
+         ligneHorsRang,
+         touche(scan::Up),
+         {{kMsgSaisieHaut, 3, 0}}},
+        {"a line of another id: Enter keeps the box's number",
+         ligneHorsRang,
+         touche(scan::Enter),
+         {{kMsgSaisieEntree, 3, 0}}},
+        {"a line of another id: F1 keeps the box's number",
+         ligneHorsRang,
+         touche(scan::F1),
+         {{kMsgSaisieAide, 3, 0}}},
+        {"a line of another id: Alt+F4 keeps the box's number",
+         ligneHorsRang,
+         alt(scan::F4),
+         {{kMsgSaisieEchap, 3, 30}}},
+        {"a line of another id taking the focus: the id less the line, from 1024",
+         ligne1,
+         [&] {
+             ligneHorsRang->Focus();
+             win16::RunUntilIdle();
+         },
+         {{30 - 3 + 1024, 3, 0}}},
         {"Tab on a button", ok, touche(scan::Tab), {{kMsgSaisieTab, 3, 15}}},
         {"Enter on a button: one message", ok, touche(scan::Enter), {{kMsgSaisieEntree, 3, 15}}},
         {"Esc on a button", ok, touche(scan::Escape), {{kMsgSaisieEchap, 3, 15}}},
@@ -530,6 +555,7 @@ TEST_F(SaisieCas, EachControlReportsItsKeysToItsBoxWithItsNumbers) {
         {"Alt+F4 in a list: its id twice", liste36, alt(scan::F4), {{kMsgSaisieEchap, 36, 36}}},
         {"Alt+Esc in a list", liste36, alt(scan::Escape), {{kMsgSaisieEchap, 36, 36}}},
         {"Down in a list is the list's own", liste36, touche(scan::Down), {}},
+        {"plain F4 in a list is the list's own", liste35, touche(scan::F4), {}},
         {"a list taking the focus",
          ligne1,
          [&] {
@@ -549,6 +575,15 @@ TEST_F(SaisieCas, EachControlReportsItsKeysToItsBoxWithItsNumbers) {
          ligne1,
          [&] { CliqueControle(symbole9->hwnd); },
          {{kMsgInsereSymbole, 9, 0}}},
+        // A symbol button reports nothing but its click.
+        {"Tab on a symbol button is the button's own", symbole4, touche(scan::Tab), {}},
+        {"Enter on a symbol button is the button's own", symbole4, touche(scan::Enter), {}},
+        {"Esc on a symbol button is the button's own", symbole4, touche(scan::Escape), {}},
+        {"F1 on a symbol button is the button's own", symbole4, touche(scan::F1), {}},
+        {"Space on a symbol button clicks it",
+         symbole4,
+         touche(scan::Space),
+         {{kMsgInsereSymbole, 4, 0}}},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.quoi);
@@ -577,6 +612,17 @@ TEST_F(SaisieCas, EachControlReportsItsKeysToItsBoxWithItsNumbers) {
     EXPECT_EQ(GETFONTTAILLE(), 0);
     // The list keeps its items in the order given.
     EXPECT_EQ(liste36->GetString(0), "zeta");
+    // Plain F4 drops a list down.
+    liste35->Focus();
+    win16::RunUntilIdle();
+    Touche(scan::F4);
+    EXPECT_TRUE(SendMessage(liste35->hwnd, CB_GETDROPPEDSTATE, 0, 0));
+    Touche(scan::Escape);
+    // A label keeps 255 characters of a longer text, as its window text too.
+    auto* libelle = new NotreStatic(boite, 60, std::string(300, 'a'), 10, 200, 100, 20, 0, 1);
+    ASSERT_TRUE(libelle->Create());
+    EXPECT_EQ(libelle->Texte(), std::string(255, 'a'));
+    EXPECT_EQ(GetWindowTextLength(libelle->hwnd), 255);
 
     // The panels report their buttons (sent) and their close box (posted) and stay
     // up: the box closes them.
