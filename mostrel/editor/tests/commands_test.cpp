@@ -16,6 +16,7 @@
 #include "editor_fixture.h"
 #include "mostrel/framed.h"
 #include "mostrel/menu.h"
+#include "mostrel/mouse.h"
 #include "mostrel/resource_file.h"
 #include "test_files.h"
 #include "view_fixture.h"
@@ -730,6 +731,249 @@ TEST_F(MenuTest, TypeMarksSetTheFilterWhenTheirMenuCloses) {
     EXPECT_EQ(TypeFilter(), 0);
     EXPECT_EQ(Mark("SelTyp5"), 0);
     EXPECT_EQ(std::uint8_t(Text("SELTYP")[0]), 32);
+}
+
+// One turn of the loop in each state it can meet, seen from outside: what
+// the desktop is handed (and in what stage state), whether the context menu
+// is checked afterwards, and what the turn leaves behind.
+TEST_F(MenuTest, LoopTurnDeliversChecksTheMenuAndRunsIdleWorkByState) {
+    static int statuses = 0;
+    StatusUpdate = [] { ++statuses; };
+    Settle();
+    struct Seen {
+        int type = -1; // -1: nothing delivered
+        int stage = -1, filter = -1;
+    };
+    static Seen seen;
+    // A key 'r' stands for a handler that changes the picture (twice over).
+    auto record = [](Event& e, Control&) {
+        seen = {e.type, Loop().stage, TypeFilter()};
+        if (e.type == kEvKey && e.key == 'r') {
+            RequestRefresh();
+            RequestRefresh();
+            e.consumed = 1;
+        }
+    };
+    struct Row {
+        const char* what;
+        LoopState before;
+        bool type_ahead;
+        std::uint16_t key; // 0: nothing waits
+        bool delivered;
+        int stage_at_delivery;
+        bool menu_checked;
+        LoopState after;
+        int statuses;
+    } rows[] = {
+        {"stage 3 idle: run, then the empty event goes on",
+         {0, 3, 0, 0},
+         false,
+         0,
+         true,
+         2,
+         true,
+         {0, 2, 0, 0},
+         0},
+        {"stage 2 idle: run, then the empty event goes on",
+         {0, 2, 0, 0},
+         false,
+         0,
+         true,
+         1,
+         true,
+         {0, 1, 0, 0},
+         0},
+        {"stage 1 idle: the last stage asks for the status line, nothing goes on",
+         {0, 1, 0, 0},
+         false,
+         0,
+         false,
+         -1,
+         false,
+         {0, 0, 0, 1},
+         0},
+        {"the status turn: rewritten once, nothing goes on",
+         {0, 0, 0, 1},
+         false,
+         0,
+         false,
+         -1,
+         false,
+         {0, 0, 0, 0},
+         1},
+        {"stages left and the status asked for: both, nothing goes on",
+         {0, 2, 0, 1},
+         false,
+         0,
+         false,
+         -1,
+         false,
+         {0, 1, 0, 0},
+         1},
+        {"nothing to do: the empty event goes on",
+         {0, 0, 0, 0},
+         false,
+         0,
+         true,
+         0,
+         true,
+         {0, 0, 0, 0},
+         0},
+        {"a change asked for outside an event: the update after the empty event",
+         {0, 0, 1, 0},
+         false,
+         0,
+         true,
+         0,
+         true,
+         {0, 2, 0, 0},
+         0},
+        {"a change during the countdown: the idle stage restarts at 3",
+         {0, 2, 1, 0},
+         false,
+         0,
+         true,
+         2,
+         true,
+         {0, 2, 0, 0},
+         0},
+        {"the menu search holds stage 3 back every idle turn",
+         {0, 3, 0, 0},
+         true,
+         0,
+         true,
+         3,
+         true,
+         {0, 3, 0, 0},
+         0},
+        {"a key while stages remain: delivered first, no stage",
+         {0, 2, 0, 0},
+         false,
+         0x1FF,
+         true,
+         2,
+         true,
+         {0, 2, 0, 0},
+         0},
+        {"a key that changes the picture: one restart at stage 3 after it",
+         {0, 0, 0, 0},
+         false,
+         'r',
+         true,
+         0,
+         true,
+         {0, 2, 0, 0},
+         0},
+        {"a change while stage 1 is due: stage 1 never runs, no status yet",
+         {0, 1, 0, 0},
+         false,
+         'r',
+         true,
+         1,
+         true,
+         {0, 2, 0, 0},
+         0},
+        {"a change under the menu search: restarted, no stage run",
+         {0, 0, 0, 0},
+         true,
+         'r',
+         true,
+         0,
+         true,
+         {0, 3, 0, 0},
+         0},
+    };
+    for (const Row& r : rows) {
+        // Leave the type menu just closed with a mark changed: the filter
+        // follows only when the menu is checked.
+        ConMenuCheck();
+        ASSERT_NE(MenuOpen(Display(), "TypMenu", nullptr), nullptr);
+        ConMenuCheck();
+        auto mark = RsrChars(&MenuBar()->context, "SelTyp5", "MarkOn");
+        mark.Set(0, mark.Get(0) ? 0 : 1);
+        WindowDestroy(Display()->last);
+        MouseShapeRequest(false); // no shape request to answer in idle time
+        const int filter = TypeFilter();
+        Display()->post_event_callback = record;
+        statuses = 0;
+        seen = Seen{};
+        Loop() = r.before;
+        if (r.type_ahead)
+            Display()->control_flags |= kCtlTypeAhead;
+        if (r.key)
+            Key(r.key);
+        Event e;
+        LoopTurn(*Display(), e);
+        Display()->control_flags &= std::uint16_t(~kCtlTypeAhead);
+        Display()->post_event_callback = HotKeyDispatch;
+        EXPECT_EQ(seen.type, r.delivered ? (r.key ? kEvKey : kEvNone) : -1) << r.what;
+        EXPECT_EQ(seen.stage, r.stage_at_delivery) << r.what;
+        // Checked after the delivery, never before it.
+        if (r.delivered) {
+            EXPECT_EQ(seen.filter, filter) << r.what;
+        }
+        EXPECT_EQ(TypeFilter() != filter, r.menu_checked) << r.what;
+        EXPECT_EQ(Loop().stage, r.after.stage) << r.what;
+        EXPECT_EQ(Loop().refresh, r.after.refresh) << r.what;
+        // The check that follows the closed menu asks for the status line.
+        EXPECT_EQ(Loop().status, r.menu_checked ? 1 : r.after.status) << r.what;
+        EXPECT_EQ(statuses, r.statuses) << r.what;
+    }
+    StatusUpdate = nullptr;
+    Loop() = LoopState{};
+}
+
+// The loop hands every turn's event in one record, and ends after the turn in
+// which anything set the quit flag to any non-zero value: that turn's update
+// and menu check still run, nothing after it is taken.
+TEST_F(MenuTest, MainLoopEndsAfterTheTurnThatSetTheQuitFlag) {
+    Settle();
+    static std::vector<const Event*> records;
+    records.clear();
+    ConMenuCheck();
+    ASSERT_NE(MenuOpen(Display(), "TypMenu", nullptr), nullptr);
+    ConMenuCheck();
+    RsrChars(&MenuBar()->context, "SelTyp4", "MarkOn").Set(0, 1);
+    WindowDestroy(Display()->last);
+    Display()->post_event_callback = [](Event& e, Control&) {
+        records.push_back(&e);
+        if (e.type == kEvKey && e.key == 'q') {
+            Loop().quit = 0x8000;
+            RequestRefresh();
+            e.consumed = 1;
+        }
+    };
+    Loop() = LoopState{};
+    Key('a');
+    Key('q');
+    Key('g');
+    MainLoop(*Display());
+    EXPECT_EQ(Loop().quit, 0x8000);
+    ASSERT_GE(records.size(), 2u);
+    for (const Event* r : records)
+        EXPECT_EQ(r, records.front());
+    EXPECT_EQ(Loop().stage, 2);
+    EXPECT_EQ(TypeFilter(), 0x10);
+    Event left;
+    EventGet(left);
+    EXPECT_EQ(left.key, 'g');
+
+    // Set in an idle turn (here by the status rewrite): the loop ends there.
+    static int statuses = 0;
+    statuses = 0;
+    StatusUpdate = [] {
+        ++statuses;
+        Loop().quit = 1;
+    };
+    records.clear();
+    Loop() = LoopState{};
+    Loop().status = 1;
+    MainLoop(*Display());
+    EXPECT_EQ(statuses, 1);
+    EXPECT_TRUE(records.empty());
+    StatusUpdate = nullptr;
+    Display()->post_event_callback = HotKeyDispatch;
+    Loop() = LoopState{};
 }
 
 // The enable bytes in their table order, then the menu's forbid bytes in the
