@@ -101,6 +101,14 @@ std::string TempDirectory() {
     return dir;
 }
 
+// An exit that skipped the shut-down (a break key with no leaving command
+// to turn into) still gives the screen back; after the shut-down the quit
+// flag says the display is closed already.
+void ScreenBackAtExit() {
+    if (Loop().quit == 0 && Display())
+        DisplayClose(1);
+}
+
 } // namespace
 
 int EditorStart(int argc, char** argv, const char* font_table) {
@@ -108,6 +116,8 @@ int EditorStart(int argc, char** argv, const char* font_table) {
         std::fputs("Terminated.\n", stdout);
         return 1;
     }
+    static const bool at_exit = std::atexit(ScreenBackAtExit) == 0;
+    (void)at_exit;
     EventsInit(1, 1);
     WinOpen(new BackGrnd, Display());
     PromptInit();

@@ -120,6 +120,26 @@ TEST_F(StartTest, OpensTheNamedPictureStepsMasksAndQuits) {
     EXPECT_EQ(Loop().quit, 1);
 }
 
+// A run that ends by an exit past the shut-down gives the screen back; one
+// whose shut-down ran (the quit flag set) leaves the display alone.
+TEST_F(StartTest, AnExitPastTheShutDownClosesTheDisplay) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const std::uint16_t quit : {std::uint16_t(0), std::uint16_t(1)}) {
+        const auto run = [quit] {
+            // Registered first, so it looks after the editor's own.
+            std::atexit(
+                [] { std::fputs(Display() ? "display open\n" : "display closed\n", stderr); });
+            char* argv[] = {const_cast<char*>("mostrel")};
+            if (EditorStart(1, argv, FENOLUX_FONTS_TBL) != 0)
+                std::_Exit(2);
+            Loop().quit = quit;
+            std::exit(1);
+        };
+        EXPECT_EXIT(run(), ::testing::ExitedWithCode(1), quit ? "display open" : "display closed")
+            << quit;
+    }
+}
+
 TEST_F(StartTest, ItemsAreEnteredThroughTheProgramsOwnKeysAndUndone) {
     const auto dir = mostrel::testing::ScratchDir("editor_entry");
     std::filesystem::copy_file(std::string(MOSTREL_SOURCE_DIR) +
