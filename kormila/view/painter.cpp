@@ -705,12 +705,20 @@ void TailleNom(std::string_view nom, std::int16_t& largeur, std::int16_t& hauteu
 void DessineNom(HDC dc, int x, int y, std::string_view texte, bool libelle, bool grand, bool efface) {
     std::string t(texte.substr(0, 80));
     if (efface) {
-        // Every style code goes, the first one too: a kept code would draw part
-        // of the old text in a colour that is not the background's.
+        // Every colour code goes, the first one too: a kept code would draw part
+        // of the old text in a colour that is not the background's. The pairs
+        // are read from the left as the text call reads them, so a new line
+        // ("$$") followed by a colour letter stays a new line and its text is
+        // painted over too.
         static constexpr std::string_view kCodes = "CKPQRVYbcknpqrvy";
-        for (std::size_t k = t.size(); k-- > 0;)
-            if (t[k] == '$' && k + 1 < t.size() && kCodes.find(t[k + 1]) != std::string_view::npos)
+        for (std::size_t k = 0; k + 1 < t.size();) {
+            if (t[k] != '$')
+                ++k;
+            else if (kCodes.find(t[k + 1]) != std::string_view::npos)
                 t.erase(k, 2);
+            else
+                k += 2;
+        }
     }
     if (libelle) {
         const auto c = core::CountedString<255>::from(t, core::Overflow::Cut);

@@ -77,15 +77,16 @@ TEST(Names, MoreSizesOfNames) {
     };
     ASSERT_EQ(LARG(), 8);
     ASSERT_EQ(HAUT(), 15);
-    for (const Cas& c : {Cas{"A\"", 16, 15}, Cas{"A\"1", 16, 22}, Cas{"AB12", 32, 22},
-                         Cas{"A''", 16, 22}, Cas{"", 0, 15}}) {
+    for (const Cas& c :
+         {Cas{"A\"", 16, 15}, Cas{"A\"1", 16, 22}, Cas{"AB12", 32, 22}, Cas{"A''", 16, 22},
+          Cas{"", 0, 15}, Cas{"ABC", 24, 22}, Cas{"A'BC", 24, 22}}) {
         std::int16_t w = 0, h = 0;
         TailleNom(c.nom, w, h);
         EXPECT_EQ((std::array<int, 2>{w, h}), (std::array<int, 2>{c.w, c.h})) << c.nom;
     }
-    // The measure follows the size in force: cells of 14 by 18, then of 26 by 45.
-    for (const auto& [taille, w, h] :
-         {std::array<int, 3>{3, 28, 27}, std::array<int, 3>{4, 52, 67}}) {
+    // The measure follows the size in force: cells of 7 by 10, of 14 by 18, then of 26 by 45.
+    for (const auto& [taille, w, h] : {std::array<int, 3>{1, 14, 15}, std::array<int, 3>{3, 28, 27},
+                                       std::array<int, 3>{4, 52, 67}}) {
         SETFONTTAILLEETTYPE(std::uint8_t(taille), 2);
         std::int16_t l = 0, t = 0;
         TailleNom("A1", l, t);
@@ -104,7 +105,9 @@ TEST(Names, WhereEachPieceOfANameGoes) {
     for (const Cas& c :
          {Cas{"A", {"A@100,50"}}, Cas{"A1", {"A@100,50", "1@108,58"}},
           Cas{"A'1", {"A@100,50", "'@108,50", "1@108,58"}}, Cas{"A'", {"A@100,50", "'@108,50"}},
-          Cas{"AB12", {"A@100,50", "B@108,58", "1@116,58", "2@124,58"}}, Cas{"'", {"'@100,50"}}}) {
+          Cas{"AB12", {"A@100,50", "B@108,58", "1@116,58", "2@124,58"}}, Cas{"'", {"'@100,50"}},
+          Cas{"A\"2", {"A@100,50", "\"@108,50", "2@108,58"}},
+          Cas{"'A", {"'@100,50", "A@108,58"}}}) {
         HDC dc = win16::CreateRecordingDC();
         DessineNom(dc, 100, 50, c.nom, false, false, false);
         EXPECT_EQ(Textes(dc), c.textes) << c.nom;
@@ -117,13 +120,16 @@ TEST(Names, WhereEachPieceOfANameGoes) {
     DeleteDC(dc);
 }
 
+// A new line ("$$") stays one even before a colour letter: its second line is
+// painted over like the first.
 TEST(Names, EraseModeKeepsCodesThatAreNotColours) {
     struct Cas {
         const char* efface;
         const char* tel;
     };
     for (const Cas& c :
-         {Cas{"a$Rb$Bc$Nd$nE", "ab$Bc$NdE"}, Cas{"$$r", "$"}, Cas{"ab$", "ab$"},
+         {Cas{"a$Rb$Bc$Nd$nE", "ab$Bc$NdE"}, Cas{"$$r", "$$r"}, Cas{"a$$rb", "a$$rb"},
+          Cas{"a$$$rb", "a$$b"}, Cas{"a$r$k", "a"}, Cas{"x$ry", "xy"}, Cas{"ab$", "ab$"},
           Cas{"x$ay$Dz", "x$ay$Dz"}, Cas{"$C$K$P$Q$R$V$Y$b$c$k$n$p$q$r$v$yz", "z"}}) {
         Surface efface(200, 40), simple(200, 40);
         SETTEXTECOUL(efface.dc, 0);
@@ -132,6 +138,15 @@ TEST(Names, EraseModeKeepsCodesThatAreNotColours) {
         DessineNom(simple.dc, 5, 5, c.tel, true, false, false);
         EXPECT_EQ(difference(efface.fb, simple.fb), "") << c.efface;
     }
+    // Outside erase mode the codes stay: the label's "y" is red.
+    Surface peint(200, 60), attendu(200, 60);
+    SETTEXTECOUL(peint.dc, 0);
+    DessineNom(peint.dc, 80, 30, "x$ry", true, false, false);
+    const auto texte = core::CountedString<255>::from("x$ry", core::Overflow::Cut);
+    SETTEXTECOUL(attendu.dc, 0);
+    EXPFORM(attendu.dc, texte.data(), 10.0, 2.0);
+    EXPECT_EQ(difference(peint.fb, attendu.fb), "");
+    EXPECT_GT(peint.inked() - peint.count(0x000000), 0) << "coloured pixels";
 }
 
 // Each kind of display laid out from its corner at (10, 5), with the size the
@@ -215,8 +230,42 @@ TEST(Names, DisplaysLaidOutByKind) {
           "C@82,5", ":@90,5", "4@98,5"},
          96,
          22},
-        // Values other than texts' are plain text, never a formula.
+        {98,
+         "A",
+         "B",
+         "",
+         "R",
+         "V",
+         {"(@10,5", "A@18,5", "B@26,5", ")@34,5", "/@42,5", "R@50,5", ":@58,5", "V@66,5"},
+         64,
+         15},
+        {98, "d", "", "", "", "5", {"d@10,5", ":@18,5", "5@26,5"}, 24, 15},
+        {175,
+         "A",
+         "B",
+         "C",
+         "u",
+         "3",
+         {"A@10,5", "i@18,5", "r@26,5", "e@34,5", " @42,5", "d@50,5", "e@58,5", " @66,5", "A@74,5",
+          "B@82,5", "C@90,5", "/@98,5", "u@106,5", ":@114,5", "3@122,5"},
+         120,
+         22},
+        // An angle has no frame: its frame name is not shown.
+        {176,
+         "A",
+         "B",
+         "C",
+         "R",
+         "4",
+         {"A@10,5", "n@18,5", "g@26,5", "l@34,5", "e@42,5", " @50,5", "A@58,5", "B@66,5", "C@74,5",
+          ":@82,5", "4@90,5"},
+         88,
+         15},
+        // A prime takes a cell and lowers nothing.
+        {96, "a'", "", "", "", "3", {"a@10,5", "'@18,5", ":@26,5", "3@34,5"}, 32, 15},
+        // Values other than texts' are plain text, never a formula nor a styled text.
         {96, "a", "", "", "", "x^2", {"a@10,5", ":@18,5", "x@26,5", "^@34,5", "2@42,5"}, 40, 15},
+        {96, "a", "", "", "", "b$r", {"a@10,5", ":@18,5", "b@26,5", "$@34,5", "r@42,5"}, 40, 15},
     };
     for (const Cas& c : cas) {
         FigureVue f;
@@ -296,6 +345,10 @@ TEST(Names, ThickScaledAndClippedTexts) {
     EXPECT_EQ((std::array<int, 2>{LARG(), HAUT()}), (std::array<int, 2>{8, 15})) << "size 0 again";
     EXPECT_EQ(peint(p), (Attendus{"A@100,50", "1@114,59"}));
     EXPECT_EQ((std::array<int, 2>{LARG(), HAUT()}), (std::array<int, 2>{8, 15}));
+    // The big bit makes only a label big: a name stays at size 3.
+    f->ObjetsFigure[std::size_t(p)].StyleObjet |= kStyleRempli;
+    f->TableDessins->Dessins[std::size_t(p)]->Style |= kStyleRempli;
+    EXPECT_EQ(peint(p), (Attendus{"A@100,50", "1@114,59"}));
     f->TraitsEpais = false;
 
     auto& m = Peinture();
@@ -333,22 +386,112 @@ TEST(Names, ThickScaledAndClippedTexts) {
     };
     // On screen the name's own corner is scaled and tested; printed, the point is,
     // and the name keeps its offset from it unscaled.
+    // Only the anchor is tested: the offset may carry the name out of the clip.
     for (const Cas& c :
          {Cas{false, 0, 0, 60, 10, {}}, Cas{false, 0, 0, 40, 10, {"A@80,20", "1@88,28"}},
-          Cas{true, 40, 10, 70, 5, {"A@110,15", "1@118,23"}}, Cas{true, 60, 10, 30, 10, {}}}) {
+          Cas{true, 40, 10, 70, 5, {"A@110,15", "1@118,23"}}, Cas{true, 60, 10, 30, 10, {}},
+          Cas{true, 40, 10, 80, 10, {"A@120,20", "1@128,28"}}}) {
         f->ImpressionEnCours = c.imprime;
         place(c.x, c.y, c.xNom, c.yNom);
         EXPECT_EQ(peint(p), c.textes) << c.imprime << " " << c.xNom;
     }
     f->ImpressionEnCours = false;
+    // Unscaled, the name's corner is tested as it is.
+    m.EchelleActive = false;
+    place(0, 0, 60, 10);
+    EXPECT_EQ(peint(p), (Attendus{"A@60,10", "1@68,18"}));
     // Computed clipping leaves out a display lower than the band can hold.
     f->HauteurZoneAffichages = 40;
     m.EchelleActive = false;
     a.Y = 25;
     EXPECT_EQ(peint(af).size(), 5u) << "40 - 15 is not below 25";
     a.Y = 26;
+    a.LargeurTotale = 123, a.HauteurTotale = 45;
     EXPECT_TRUE(peint(af).empty());
+    EXPECT_EQ((std::array<int, 2>{a.LargeurTotale, a.HauteurTotale}), (std::array<int, 2>{123, 45}))
+        << "a display left out keeps its size";
+    // With thick lines the band must hold a line of the larger size.
+    f->TraitsEpais = true;
+    a.Y = 1;
+    EXPECT_TRUE(peint(af).empty()) << "40 - 45 is below 1";
+    f->TraitsEpais = false;
     m = ModesPeinture{};
+}
+
+// A text display: its fixed text, then its value at the fixed text's width,
+// both formulas raised by HautMin; thick lines draw both at size 4 type 2. In
+// erase mode only a changed value is painted over, without its colour codes.
+TEST(Names, TextDisplaysAreFormulasAtTheirCorner) {
+    FigureVue f;
+    f->HauteurZoneAffichages = 40;
+    const int i = f.Ajoute(17, 178, "t1 L= ", {10, 5});
+    f.Prepare();
+    auto& a = f->TableDessins->Dessins[std::size_t(i)]->as<DessinAffichage>();
+    const auto texte = [](const char* t) {
+        return core::CountedString<80>::from(t, core::Overflow::Cut);
+    };
+    const auto textOut = [](HDC dc) {
+        std::string t;
+        for (const auto& appel : win16::RecordedCalls(dc))
+            if (appel.rfind("TextOut ", 0) == 0)
+                t += appel + "\n";
+        DeleteDC(dc);
+        return t;
+    };
+    struct Formule {
+        const char* texte;
+        int x;
+    };
+    // What the formulas alone draw at row (Y - HautMin) / HAUT.
+    const auto formules = [&](std::initializer_list<Formule> fs, bool epais) {
+        HDC dc = win16::CreateRecordingDC();
+        if (epais)
+            SETFONTTAILLEETTYPE(4, 2);
+        for (const auto& x : fs) {
+            const auto t = core::CountedString<255>::from(x.texte, core::Overflow::Cut);
+            if (epais)
+                EXPFORMTAILLETYPCOL(dc, t.data(), Real6(x.x) / LARG(), 15.0 / HAUT(), 4, 2,
+                                    COULEURTEXTE());
+            else
+                EXPFORM(dc, t.data(), Real6(x.x) / LARG(), 15.0 / HAUT());
+        }
+        if (epais)
+            SETFONTTAILLEETTYPE(0, 0);
+        return textOut(dc);
+    };
+    const auto peint = [&](bool efface, DessinObjet* attente) {
+        HDC dc = win16::CreateRecordingDC();
+        f->ContexteDessin = dc;
+        f->TableDessins->DessinEnPlace = efface;
+        DessinEnAttente = attente;
+        PeintObjet(*f, i);
+        DessinEnAttente = nullptr;
+        f->TableDessins->DessinEnPlace = false;
+        f->ContexteDessin = nullptr;
+        return textOut(dc);
+    };
+    struct Cas {
+        const char *fixe, *valeur;
+        bool epais;
+        std::initializer_list<Formule> attendu;
+    };
+    for (const Cas& c : {Cas{"L= ", "\\x\\", false, {{"L= ", 10}, {"\\x\\", 50}}},
+                         Cas{"", "\\x\\", false, {{"\\x\\", 50}}},
+                         Cas{"L= ", "\\x\\", true, {{"L= ", 10}, {"\\x\\", 50}}}}) {
+        a.X = 10, a.Y = 5, a.HautMin = -10, a.LargeurTexte = 40;
+        a.TexteFixe = texte(c.fixe), a.TexteValeur = texte(c.valeur);
+        f->TraitsEpais = c.epais;
+        const auto attendu = formules(c.attendu, c.epais);
+        EXPECT_NE(attendu, "");
+        EXPECT_EQ(peint(false, nullptr), attendu) << c.fixe << " " << c.epais;
+        f->TraitsEpais = false;
+    }
+    a.TexteFixe = texte("L= "), a.TexteValeur = texte("a$rb");
+    DessinObjet nouveau = *f->TableDessins->Dessins[std::size_t(i)];
+    nouveau.as<DessinAffichage>().TexteValeur = texte("c");
+    EXPECT_EQ(peint(true, &nouveau), formules({{"ab", 50}}, false)) << "the old value only";
+    nouveau.as<DessinAffichage>().TexteValeur = a.TexteValeur;
+    EXPECT_EQ(peint(true, &nouveau), "") << "an unchanged value";
 }
 
 // A shown label is a formula: at size 4 type 2 when thick and big (style bit
