@@ -1069,10 +1069,10 @@ void PeintFigure(Figure& f) {
     RendCrayon(f);
     RendBrosse(f);
     if (!ImprimeOuCopie(f) && f.ImageLimitee) {
-        if (!modes.DecoupageLogiciel) {
-            modes.RectangleDecoupage = t.ZoneDessin;
-            SelectionneDecoupage(f);
-        }
+        // Clipped by computation too, or its sides would be cut to whatever the
+        // last object painted was clipped to.
+        modes.RectangleDecoupage = t.ZoneDessin;
+        SelectionneDecoupage(f);
         SelectObject(dc, GetStockObject(NULL_BRUSH));
         SelectObject(dc, GetStockObject(f.FondBlanc ? BLACK_PEN : WHITE_PEN));
         const auto& c = f.CoinsDoubleCadre;
@@ -1086,7 +1086,10 @@ void PeintFigure(Figure& f) {
                 Ligne(f, d - m, b - m, g + m, b - m);
                 Ligne(f, g + m, b - m, g + m, tp + m);
             } else {
-                Rectangle(dc, g + m, tp + m, d - m, b - m);
+                // Scaled as its sides are, to frame the scaled figure.
+                int x1 = g + m, y1 = tp + m, x2 = d - m, y2 = b - m;
+                Echelle(x1), Echelle(y1), Echelle(x2), Echelle(y2);
+                Rectangle(dc, x1, y1, x2, y2);
             }
         }
         SelectObject(dc, GetStockObject(BLACK_PEN));

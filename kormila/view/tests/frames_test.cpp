@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "client_drawing.h"
 #include "view_fixture.h"
 #include "win16/gdi.h"
 #include "win16/gdi_port.h"
@@ -494,6 +495,362 @@ TEST(Reperes, LettersMarksAndDoubleFrameCases) {
         FigureVue f(401, 301);
         EXPECT_EQ(c.trace(f), c.attendu);
         Peinture() = ModesPeinture{};
+    }
+}
+
+std::string T(int x, int y, const char* texte) {
+    return "TextOut " + std::to_string(x) + " " + std::to_string(y) + " \"" + texte + "\"";
+}
+
+std::vector<std::string> Traits(std::initializer_list<int> v) {
+    std::vector<std::string> t;
+    const int* p = v.begin();
+    for (std::size_t k = 0; k + 3 < v.size(); k += 4)
+        t.push_back("MoveTo " + std::to_string(p[k]) + " " + std::to_string(p[k + 1])),
+            t.push_back("LineTo " + std::to_string(p[k + 2]) + " " + std::to_string(p[k + 3]));
+    return t;
+}
+
+std::vector<std::string> SansPlumes(std::vector<std::string> t) {
+    SansCouleur(t, "255");
+    t.erase(std::remove_if(t.begin(), t.end(),
+                           [](const std::string& x) { return x.rfind("SelectObject", 0) == 0; }),
+            t.end());
+    return t;
+}
+
+// The pens selected, the object's own first.
+std::vector<std::string> Plumes(std::vector<std::string> t) {
+    t.erase(
+        std::remove_if(t.begin(), t.end(),
+                       [](const std::string& x) { return x.rfind("SelectObject pen", 0) != 0; }),
+        t.end());
+    return t;
+}
+
+// A frame painted at a scale on screen, clipped by computation, copied at a scale
+// or with a grid: what each of those changes in its lines, ticks and texts.
+TEST(Reperes, ScaledClippedAndCopiedFrameCases) {
+    const int c = LARG();
+    // The hand-made frame as object i (Roxy when i is 4), with only the numbers kept.
+    const auto repere = [](FigureVue& f, bool roxy, std::uint16_t style, int nombres) -> int {
+        int i = 4;
+        if (roxy)
+            f->ObjetsFigure[4].StyleObjet = std::uint16_t(style | 4);
+        else
+            i = f.Ajoute(7, 92, "R", {0, 0, 1, 0, 0, 1, -3, 3, -2, 2, 1, 1}, {},
+                         std::uint16_t(style | 4));
+        f->HauteurZoneAffichages = 0;
+        f.Prepare();
+        auto& d = *f->TableDessins->Dessins[std::size_t(i)];
+        MarquesDeRepere(d);
+        d.as<DessinRepere>().NombreNombres = std::int16_t(nombres);
+        return i;
+    };
+    struct Cas {
+        const char* quoi;
+        std::function<std::vector<std::string>(FigureVue&)> trace;
+        std::vector<std::string> attendu;
+    };
+    const Cas cas[] = {
+        {"scaled on screen: axes and ticks scaled at both ends, the letters' whole positions too",
+         [&](FigureVue& f) { return SansPlumes(Trace(f, repere(f, true, 0, 0), false, 2.0)); },
+         [&] {
+             auto t = Traits({40, 300, 760, 300, 400, 560, 400, 40});
+             for (auto x : {T(2 * (380 - c - 1), 302, "x"), T(2 * (200 - c - 1), 40, "y"),
+                            T(2 * (200 - c - 1), 302, "o")})
+                 t.push_back(x);
+             for (auto x : Traits({400, 240, 408, 240, 320, 300, 320, 292, 460, 300, 460, 292}))
+                 t.push_back(x);
+             return t;
+         }()},
+        {"clipped by computation on screen: the first axis cut, a letter on the edge dropped",
+         [&](FigureVue& f) {
+             const int i = repere(f, true, kStyleNonGradue, 0);
+             auto& r = f->TableDessins->Dessins[4]->as<DessinRepere>();
+             r.Y4 = 0; // the "y" starts on the top edge
+             Peinture().DecoupageLogiciel = true;
+             f->TableDessins->ZoneFigure = {0, 0, 300, 300};
+             return SansPlumes(Trace(f, i));
+         },
+         [&] {
+             auto t = Traits({20, 150, 300, 150, 200, 280, 200, 0});
+             t.push_back(T(200 - c - 1, 151, "o"));
+             return t;
+         }()},
+        {"a number whose text starts outside on screen is dropped, its tick kept",
+         [&](FigureVue& f) {
+             const int i = repere(f, false, kStyleRempli, 2);
+             Peinture().DecoupageLogiciel = true;
+             f->TableDessins->ZoneFigure = {195, 0, 400, 300};
+             return SansPlumes(Trace(f, i));
+         },
+         Traits({195, 150, 380, 150, 200, 280, 200, 20,  200, 120,
+                 202, 120, 200, 120, 204, 120, 230, 150, 230, 146})},
+        {"copied and clipped: a number kept by its scaled mark, dropped on the edge",
+         [&](FigureVue& f) {
+             const int i = repere(f, false, kStyleRempli, 2);
+             Peinture().DecoupageLogiciel = true;
+             // "-2" marks (320, 300) inside though its text starts at 320 - c; "1"
+             // marks (400, 240) on the top edge.
+             f->TableDessins->ZoneFigure = {316, 240, 800, 400};
+             return Textes(Trace(f, i, true, 2.0));
+         },
+         {T(320 - c, 302, "-2")}},
+        {"copied: a letter starting on the clip's left edge is dropped, a pixel further it shows",
+         [&](FigureVue& f) {
+             const int i = repere(f, true, kStyleNonGradue, 0);
+             std::vector<std::string> t;
+             for (int gauche : {760 - c - 1, 760 - c - 2}) {
+                 Peinture().DecoupageLogiciel = true;
+                 f->TableDessins->ZoneFigure = {std::int16_t(gauche), 0, 800, 600};
+                 for (auto x : Textes(Trace(f, i, true, 2.0)))
+                     t.push_back(x);
+             }
+             return t;
+         },
+         {T(760 - c - 1, 301, "x")}},
+        {"copied: the y is dropped when the point two pixels under it reaches the bottom",
+         [&](FigureVue& f) {
+             const int i = repere(f, true, kStyleNonGradue, 0);
+             std::vector<std::string> t;
+             for (int bas : {44, 43}) {
+                 Peinture().DecoupageLogiciel = true;
+                 f->TableDessins->ZoneFigure = {0, 0, 800, std::int16_t(bas)};
+                 for (auto x : Textes(Trace(f, i, true, 2.0)))
+                     t.push_back(x);
+             }
+             return t;
+         },
+         {T(400 - c - 1, 41, "y")}},
+        {"copied at the same size: numbers ticked from the mark, ticks by their vectors",
+         [&](FigureVue& f) {
+             auto t = SansPlumes(Trace(f, repere(f, false, kStyleRempli, 1), true));
+             return std::vector<std::string>(t.begin() + 4, t.end());
+         },
+         [&] {
+             std::vector<std::string> t{T(160 - c, 152, "-2")};
+             for (auto x : Traits({160, 150, 160, 148, 200, 120, 204, 120, 160, 150, 160, 146, 230,
+                                   150, 230, 146}))
+                 t.push_back(x);
+             return t;
+         }()},
+        {"copied four times larger: ticks keep their four units",
+         [&](FigureVue& f) {
+             auto t = SansPlumes(Trace(f, repere(f, false, 0, 0), true, 4.0));
+             return std::vector<std::string>(t.begin() + 4, t.end());
+         },
+         Traits({800, 480, 804, 480, 640, 600, 640, 596, 920, 600, 920, 596})},
+        {"copied dotted: each tick a single hand-drawn dash",
+         [&](FigureVue& f) {
+             auto t = SansPlumes(Trace(f, repere(f, false, kStyleTirete, 0), true, 2.0));
+             return std::vector<std::string>(t.end() - 6, t.end());
+         },
+         Traits({400, 240, 403, 240, 320, 300, 320, 297, 460, 300, 460, 297})},
+        {"copied graduated grid: lines scaled at both ends, solid pen, dashed by hand",
+         [&](FigureVue& f) {
+             const int i = repere(f, false, kStyleBit11, 0);
+             auto& r = f->TableDessins->Dessins[std::size_t(i)]->as<DessinRepere>();
+             r.NombreMarquesI = 1, r.MarquesI[0] = {30, 150}, r.DxTraitI = 0, r.DyTraitI = -5;
+             r.NombreMarquesJ = 1, r.MarquesJ[0] = {20, 100}, r.DxTraitJ = 1, r.DyTraitJ = 0;
+             auto t = Trace(f, i, true, 2.0);
+             SansCouleur(t, "255");
+             return std::vector<std::string>(t.end() - 7, t.end());
+         },
+         [&] {
+             std::vector<std::string> t{"SelectObject pen 0"};
+             for (auto x : Traits({40, 200, 42, 200, 60, 300, 60, 297, 60, 291, 60, 290}))
+                 t.push_back(x);
+             return t;
+         }()},
+        {"a dotted grid frame drawn in place is erased with a solid pen",
+         [&](FigureVue& f) {
+             return Plumes(Trace(f,
+                                 repere(f, false, kStyleNonGradue | kStyleBit11 | kStyleTirete, 0),
+                                 false, 1.0, true));
+         },
+         {"SelectObject pen 0", "SelectObject pen 0"}},
+        {"a grid leaves the record's style as it was",
+         [&](FigureVue& f) {
+             const int i = repere(f, false, kStyleNonGradue | kStyleBit11, 0);
+             Trace(f, i);
+             const auto s = f->TableDessins->Dessins[std::size_t(i)]->Style & kStyleTirete;
+             return std::vector<std::string>{s ? "dotted" : "as it was"};
+         },
+         {"as it was"}},
+        {"mark texts of codes outside the table sit on the mark; an empty one draws nothing",
+         [&](FigureVue& f) {
+             const int i = repere(f, false, kStyleRempli, 3);
+             auto& r = f->TableDessins->Dessins[std::size_t(i)]->as<DessinRepere>();
+             r.Nombres[0].Position = 7, r.Nombres[1].Position = 255;
+             r.Nombres[2] = NombreRepere{{}, 100, 100, 1};
+             auto t = SansPlumes(Trace(f, i));
+             return std::vector<std::string>(t.begin() + 4, t.begin() + 12);
+         },
+         [&] {
+             std::vector<std::string> t{T(160, 150, "-2")};
+             for (auto x : Traits({160, 148, 160, 150}))
+                 t.push_back(x);
+             t.push_back(T(200, 120, "1"));
+             for (auto x : Traits({200, 118, 200, 120, 100, 100, 102, 100}))
+                 t.push_back(x);
+             return t;
+         }()},
+    };
+    for (const Cas& k : cas) {
+        SCOPED_TRACE(k.quoi);
+        FigureVue f;
+        EXPECT_EQ(k.trace(f), k.attendu);
+        Peinture() = ModesPeinture{};
+    }
+}
+
+// Graduated lines by position code, printed at a scale, clipped, without marks.
+TEST(Reperes, GraduatedLineCases) {
+    const int c = LARG();
+    struct Cas {
+        const char* quoi;
+        std::uint16_t style;
+        int position, marques;
+        bool copie, decoupe;
+        std::vector<std::string> attendu;
+    };
+    const auto avec = [](std::vector<std::string> a, std::vector<std::string> b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const auto ligne = Traits({0, 150, 400, 150});
+    const auto traitsHaut = Traits({100, 146, 100, 150, 200, 146, 200, 150, 300, 146, 300, 150});
+    const auto traitsDroite = Traits({100, 150, 104, 150, 200, 150, 204, 150, 300, 150, 304, 150});
+    const Cas cas[] = {
+        {"beside a steep axis, codes 3 and 4 tick to the right", 0, 3, 3, false, false,
+         avec(ligne, traitsDroite)},
+        {"code 4", 0, 4, 3, false, false, avec(ligne, traitsDroite)},
+        {"under a flat axis, codes 5, 6 and others tick upwards", 0, 5, 3, false, false,
+         avec(ligne, traitsHaut)},
+        {"code 6", 0, 6, 3, false, false, avec(ligne, traitsHaut)},
+        {"code 0", 0, 0, 3, false, false, avec(ligne, traitsHaut)},
+        {"printed: ticks of two units up from the scaled points", 0, 2, 3, true, false,
+         Traits({0, 300, 800, 300, 200, 300, 200, 298, 400, 300, 400, 298, 600, 300, 600, 298})},
+        {"printed: ticks of two units to the right", 0, 1, 1, true, false,
+         Traits({0, 300, 800, 300, 200, 300, 202, 300})},
+        {"no graduation marks: the numbers still drawn, each with its tick", kStyleRempli, 2, 0,
+         false, false,
+         avec(ligne, {T(100 - c, 152, "-1"), "MoveTo 100 146", "LineTo 100 150",
+                      T(200 - c / 2, 152, "0"), "MoveTo 200 146", "LineTo 200 150",
+                      T(300 - c / 2, 152, "1"), "MoveTo 300 146", "LineTo 300 150"})},
+        {"printed numbers: at the scaled mark plus the offset, three-unit ticks", kStyleRempli, 2,
+         0, true, false,
+         avec(Traits({0, 300, 800, 300}),
+              {T(200 - c, 302, "-1"), "MoveTo 200 300", "LineTo 200 297", T(400 - c / 2, 302, "0"),
+               "MoveTo 400 300", "LineTo 400 297", T(600 - c / 2, 302, "1"), "MoveTo 600 300",
+               "LineTo 600 297"})},
+        {"clipped: a number whose text starts outside is dropped with its tick", kStyleRempli, 2, 0,
+         false, true,
+         avec(Traits({110, 150, 400, 150}),
+              {T(200 - c / 2, 152, "0"), "MoveTo 200 146", "LineTo 200 150",
+               T(300 - c / 2, 152, "1"), "MoveTo 300 146", "LineTo 300 150"})},
+    };
+    for (const Cas& k : cas) {
+        SCOPED_TRACE(k.quoi);
+        FigureVue f;
+        const int i = f.Ajoute(3, 111, "l", {0, 0, 0, 0, 1, 0, 1}, {}, std::uint16_t(k.style | 4));
+        f.Prepare();
+        auto& a = f->TableDessins->Dessins[std::size_t(i)]->as<DessinAxe>();
+        a = DessinAxe{};
+        a.X1 = 0, a.Y1 = 150, a.X2 = 400, a.Y2 = 150;
+        a.Position = std::uint8_t(k.position);
+        a.NombreMarques = std::uint8_t(k.marques);
+        a.Marques = {Pixel16{100, 150}, Pixel16{200, 150}, Pixel16{300, 150}};
+        a.NombreNombres = 3;
+        a.PositionsNombres = {Pixel16{100, 150}, Pixel16{200, 150}, Pixel16{300, 150}};
+        int n = 0;
+        for (const char* t : {"-1", "0", "1"})
+            a.TextesNombres[std::size_t(n++)] =
+                core::CountedString<10>::from(t, core::Overflow::Cut);
+        if (k.decoupe) {
+            Peinture().DecoupageLogiciel = true;
+            f->TableDessins->ZoneFigure = {110, 0, 400, 300};
+        }
+        EXPECT_EQ(SansPlumes(Trace(f, i, k.copie, k.copie ? 2.0 : 1.0)), k.attendu);
+    }
+}
+
+// The double frame follows the client size whatever the band, is clipped to the
+// drawing area when clipped by computation, and is scaled with the figure when a
+// client draws it larger.
+TEST(Reperes, DoubleFrameCases) {
+    struct Cas {
+        const char* quoi;
+        int bande;
+        Real6 facteur; // through a client's drawing when not 1
+        bool logiciel;
+        std::array<Real6, 4> coins;
+        std::vector<std::string> attendu;
+    };
+    // The sides of both rectangles, the inner one e pixels in.
+    const auto cotes = [](int g, int h, int d, int b, int e) {
+        auto t = Traits({g, h, d, h, d, h, d, b, d, b, g, b, g, b, g, h});
+        g += e, h += e, d -= e, b -= e;
+        for (auto x : Traits({g, h, d, h, d, h, d, b, d, b, g, b, g, b, g, h}))
+            t.push_back(x);
+        return t;
+    };
+    const std::array<Real6, 4> dixiemes = {0.1, 0.1, 0.9, 0.9};
+    const Cas cas[] = {
+        {"the whole client",
+         0,
+         1.0,
+         false,
+         {0, 0, 1, 1},
+         {"Rectangle 0 0 400 300", "Rectangle 2 2 398 298"}},
+        {"under a band: still from the client size",
+         40,
+         1.0,
+         false,
+         dixiemes,
+         {"Rectangle 40 30 360 270", "Rectangle 42 32 358 268"}},
+        {"clipped by computation after an object clipped to a smaller frame", 0, 1.0, true,
+         dixiemes, cotes(40, 30, 360, 270, 2)},
+        {"drawn twice larger by a client",
+         0,
+         2.0,
+         false,
+         dixiemes,
+         {"Rectangle 80 60 720 540", "Rectangle 84 64 716 536"}},
+        {"drawn twice larger by a client, clipped by computation", 0, 2.0, true, dixiemes,
+         cotes(80, 60, 720, 540, 4)},
+    };
+    for (const Cas& k : cas) {
+        SCOPED_TRACE(k.quoi);
+        FigureVue f;
+        f->ObjetsFigure[4].StyleObjet = kStyleCache; // nothing else drawn
+        f->HauteurZoneAffichages = std::int16_t(k.bande);
+        f->ImageLimitee = true;
+        f->CoinsDoubleCadre = k.coins;
+        f.Prepare();
+        HDC dc = win16::CreateRecordingDC();
+        // What the last object painted leaves behind.
+        Peinture().RectangleDecoupage = {100, 100, 200, 200};
+        if (k.facteur != 1.0) {
+            PeintDansContexte(*f, dc, 0, 0, k.facteur, false, k.logiciel);
+        } else {
+            f->ContexteDessin = dc;
+            Peinture().DecoupageLogiciel = k.logiciel;
+            PeintFigure(*f);
+            f->ContexteDessin = nullptr;
+        }
+        Peinture() = ModesPeinture{};
+        auto t = Appels(dc);
+        DeleteDC(dc);
+        t.erase(std::remove_if(t.begin(), t.end(),
+                               [&](const std::string& x) {
+                                   return x.rfind("SelectObject", 0) == 0 ||
+                                          x.rfind("SetTextColor", 0) == 0 ||
+                                          (k.bande > 0 && x.rfind("Rectangle", 0) != 0);
+                               }),
+                t.end());
+        EXPECT_EQ(t, k.attendu);
     }
 }
 
