@@ -360,7 +360,9 @@ void AjouteLigneCommentaire(Figure& figure, std::string_view ligne) {
     // starts a line of its own all the same.
     if (!commentaire.empty() && commentaire.back() != '\n')
         commentaire += "\r\n";
-    commentaire += ligne.substr(0, 253);
+    // The line is kept whole (a counted string holds at most 255 characters)
+    // and ends with its own line end like every other line of the comment.
+    commentaire += ligne.substr(0, 255);
     commentaire += "\r\n";
     LibereTexteFigure(figure.CommentaireFigure);
     figure.CommentaireFigure = CopieTexte(commentaire);

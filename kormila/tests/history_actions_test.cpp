@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "accessors.h"
+#include "kormila.h"
 #include "language_fixture.h"
 #include "option_numbers.h"
 #include "style.h"
@@ -67,10 +68,20 @@ protected:
 
 TEST_F(Historiques, WhileAFileIsReadOnlyUnblockingActs) {
     ExecutionImmediate = false;
-    EXPECT_EQ(Execute({"Supprimer A", "Débloquer A", "Déprotéger B"}), 0);
+    EXPECT_EQ(Execute({"Supprimer A", "Débloquer A", "Déprotéger B", "Renommer B: E", "Mode trace",
+                       "Temps actif", "Historique", "Exécuter 2 fois les commandes C1"}),
+              0);
     EXPECT_NE(Objet("A"), 0);
     EXPECT_FALSE(Drapeau("A", kDrapeauBloque));
     EXPECT_TRUE(Drapeau("B", kDrapeauProtege));
+    EXPECT_EQ(Objet("E"), 0);
+    EXPECT_DOUBLE_EQ(K(), 1);
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(f->ParagrapheDiffere, nullptr);
+    // Allowing piloting is no history action either.
+    f->ObjetsFigure[std::size_t(Objet("A"))].Drapeaux |= kDrapeauBloque;
+    EXPECT_EQ(Execute({"Autoriser piloter A"}), 0);
+    EXPECT_FALSE(Drapeau("A", kDrapeauBloque));
     ExecutionImmediate = true;
 }
 
@@ -106,11 +117,24 @@ TEST_F(Historiques, CommandsRunNTimesInListOrder) {
     EXPECT_EQ(Ligne("Exécuter 1 fois les commandes A"), 580);
     EXPECT_EQ(Ligne("Exécuter 1 fois la ou les commandes associées à la touche F1"), 581);
     EXPECT_DOUBLE_EQ(K(), 13);
-    // The start-up form waits while a file is read.
+    // The start-up form waits while a file is read, and runs with the
+    // paragraph once the window is shown.
     ExecutionImmediate = false;
     EXPECT_EQ(Execute({"Démarrer en exécutant 2 fois les commandes C1"}), 0);
     EXPECT_DOUBLE_EQ(K(), 13);
     ExecutionImmediate = true;
+    FigureEnAttente = &*f;
+    EXPECT_EQ(EXECUTEPARAGRAPHEAEXECUTIONDIFFEREE(), 0);
+    EXPECT_DOUBLE_EQ(K(), 15);
+    // Its count is checked as the file is read: a bad one stops the text there.
+    ExecutionImmediate = false;
+    Boites().clear();
+    EXPECT_EQ(Execute({"D point libre", "Démarrer en exécutant 0 fois les commandes C1"}), 2);
+    ExecutionImmediate = true;
+    ASSERT_EQ(Boites().size(), 2u);
+    EXPECT_EQ(Boites()[0].texte, test::Cp("Donnée incorrecte: 0"));
+    EXPECT_EQ(Boites()[1].texte, test::Cp("Démarrer en exécutant 0 fois les commandes C1"));
+    EXPECT_DOUBLE_EQ(K(), 15);
 }
 
 // A count within 1e-6 of a whole number is that number.

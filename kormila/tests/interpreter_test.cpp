@@ -43,6 +43,28 @@ TEST_F(Interpreteur, TextStopsAtItsFirstFaultyLineAfterOneBox) {
     };
     for (const auto& c : cas)
         EXPECT_EQ(Execute(c.texte), c.ligne) << c.texte;
+
+    // A handler's own error box comes first, then the line under the caption;
+    // the lines after it are not run, in either mode of a text.
+    for (std::uint8_t mode : {1, 2}) {
+        SCOPED_TRACE(int(mode));
+        test::FigureDeTest g;
+        Boites().clear();
+        EXPECT_EQ(
+            ExecuteTexteFigure(
+                *g,
+                Cp("% n\r\nA point libre\r\nHeure mise à jour toutes les 49 ms\r\nB point libre"),
+                mode),
+            3);
+        ASSERT_EQ(Boites().size(), 2u);
+        EXPECT_EQ(Boites()[0].legende, "ERREUR");
+        EXPECT_EQ(Boites()[0].texte, "Valeur incorrecte: 49");
+        EXPECT_EQ(Boites()[1].legende, "Phrase incorrecte.");
+        EXPECT_EQ(Boites()[1].texte, Cp("Heure mise à jour toutes les 49 ms"));
+        EXPECT_NE(ObjetDeNom(*g, "A"), 0);
+        EXPECT_EQ(ObjetDeNom(*g, "B"), 0);
+        EXPECT_EQ(g->ParagrapheDiffere, nullptr);
+    }
 }
 
 // A full figure's next object is no faulty sentence: its line shows under the
@@ -148,7 +170,7 @@ TEST_F(Interpreteur, StartUpLinesWaitInTheDeferredParagraph) {
 TEST_F(Interpreteur, DeferredParagraphCutsRemarksAndStopsAtAFault) {
     LibereTexteFigure(f->ParagrapheDiffere);
     f->ParagrapheDiffere =
-        DupliqueTexteFigure(Cp("\r\n% note\r\nChangement de cadrage interdit   %  remarque\r\n"
+        DupliqueTexteFigure(Cp("\r\n% note\r\nChangement de cadrage interdit \t %  remarque\r\n"
                                "bonjour\r\nAngles en degrés par défaut")
                                 .c_str());
     FigureEnAttente = &*f;
@@ -232,6 +254,20 @@ TEST_F(Interpreteur, OneLineFromTheHost) {
         {"Annuler", false, 0, {}, nullptr},
         {"Annuler Annuler", false, 0, {}, nullptr},
         {Cp("Début de [Milieu]"), false, 97, {pi + Cp("Début de [Milieu]")}, nullptr},
+        // Only a "%" as the very first character makes a comment.
+        {"% Supprimer A", false, 0, {}, nullptr},
+        {" % x", false, 600, {pi + " % x"}, nullptr},
+        // An opening quote alone goes; quotes go before pairs of apostrophes are read.
+        {"\"G point libre", false, 0, {}, "G"},
+        {"''H point libre''", false, 600, {pi + "''H point libre''"}, nullptr},
+        {Cp("Heure mise à jour toutes les 49 ms"),
+         false,
+         608,
+         {"ERREUR|Valeur incorrecte: 49", pi + Cp("Heure mise à jour toutes les 49 ms")},
+         nullptr},
+        // A single line has no length limit of its own.
+        {std::string(255, 'z'), false, 600, {pi + std::string(255, 'z')}, nullptr},
+        {"Commentaire", false, 99, {}, nullptr},
         // The words are those of code page 1252.
         {"Angles en degrés par défaut", false, 600, {pi + "Angles en degrés par défaut"}, nullptr},
         // The redrawing export is silent for a comment line too.
@@ -255,6 +291,8 @@ TEST_F(Interpreteur, OneLineFromTheHost) {
     }
     EXPECT_EQ(f->Prototypes, nullptr); // "Début de" given as one line made no table
     EXPECT_FALSE(f->DegresParDefaut);
+    EXPECT_NE(Objet("A"), 0);
+    EXPECT_EQ(f->CommentaireFigure, nullptr); // only a text takes a comment section
 }
 
 // A figure text run while a file is read: what runs, what waits for the
@@ -264,6 +302,14 @@ TEST_F(Interpreteur, TextsReadFromAFile) {
     ASSERT_EQ(Execute({"A point libre"}), 0);
     f->ObjetsFigure[std::size_t(Objet("A"))].Drapeaux |= kDrapeauBloque;
     ExecutionImmediate = false;
+    // Definitions and settings run as the file is read.
+    EXPECT_EQ(Execute({"B point libre", "I milieu du segment [AB]", "Angles en degrés par défaut",
+                       "Changement de cadrage interdit", "Ne pas rafraîchir les traces"}),
+              0);
+    EXPECT_NE(Objet("I"), 0);
+    EXPECT_TRUE(f->DegresParDefaut);
+    EXPECT_TRUE(f->CadrageBloque);
+    EXPECT_TRUE(f->TracesNonRafraichies);
     // The history's actions are left out; unblocking is not one of them.
     EXPECT_EQ(Execute({"Supprimer A", "Débloquer A"}), 0);
     ASSERT_NE(Objet("A"), 0);
@@ -308,6 +354,14 @@ TEST_F(Interpreteur, WhatATextLeavesInTheFigure) {
         {"A point libre\t", 1, nullptr, nullptr, false},
         // Comment lines wait whatever precedes them on their line.
         {"  % c1\r\n\t% c2\r\nA point libre", 0, nullptr, "\r\n% c1\r\n% c2", true},
+        {"A point libre\r\n\t", 0, nullptr, nullptr, true},
+        // The comment ends before the blanks and line ends that precede the
+        // end line; a tab is part of it.
+        {"Commentaire\r\nl1   \r\n\r\nFin de la figure", 0, "l1", nullptr, false},
+        {"Commentaire\r\n\t\r\nFin de la figure", 0, "\t", nullptr, false},
+        // The comment starts after the line end of its line, a CR alone too.
+        {"Commentaire\rtexte", 0, "texte", nullptr, false},
+        {"% n\r\nCommentaire\r\nc", 0, "c", "\r\n% n", false},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.texte);
@@ -335,6 +389,66 @@ TEST_F(Interpreteur, WhatATextLeavesInTheFigure) {
     EXPECT_EQ(Execute({"% new"}), 0);
     EXPECT_STREQ(f->ParagrapheDiffere, "\r\n% new");
     EXPECT_EQ(FigureEnAttente, nullptr);
+}
+
+// The start-up lines act when the paragraph runs, each telling the host's
+// window; any result but 0 stops the paragraph, a comment line's too.
+TEST_F(Interpreteur, StartUpLinesActWhenTheWaitingParagraphRuns) {
+    struct Envoi {
+        bool poste;
+        UINT message;
+        WPARAM commande;
+        LPARAM marque;
+        bool operator==(const Envoi&) const = default;
+    };
+    static std::vector<Envoi> envois;
+    static std::vector<UINT> minuteries;
+    Fenetres().PostMessage = [](HWND, UINT m, WPARAM w, LPARAM l) -> BOOL {
+        envois.push_back({true, m, w, l});
+        return TRUE;
+    };
+    Fenetres().SendMessage = [](HWND, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+        envois.push_back({false, m, w, l});
+        return 0;
+    };
+    Fenetres().SetTimer = [](HWND, UINT id, UINT periode) -> UINT {
+        minuteries.push_back(id);
+        minuteries.push_back(periode);
+        return id;
+    };
+    f->FenetreHote = reinterpret_cast<HWND>(0x71);
+    f->PeriodeHorloge = 250;
+    constexpr UINT wm = 0x0111;
+    constexpr LPARAM marque = 0x0DC20000;
+    struct Cas {
+        const char* paragraphe;
+        std::vector<Envoi> envois;
+        std::vector<UINT> minuteries;
+        const char* boite; // the line shown, "" for none
+    };
+    const Cas cas[] = {
+        {"\r\nDémarrer avec le temps actif", {{true, wm, 147, marque}}, {271, 250}, ""},
+        {"\r\nDémarrer en affichant le commentaire", {{true, wm, 125, 0}}, {}, ""},
+        {"\r\nDémarrer en mode trace à la demande", {{false, wm, 130, marque}}, {}, ""},
+        {"\r\nCommentaire\r\nDémarrer en mode trace à la demande", {}, {}, "Commentaire"},
+        {"\r\nbonjour\r\nDémarrer avec le temps actif", {}, {}, "bonjour"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.paragraphe);
+        envois.clear();
+        minuteries.clear();
+        Boites().clear();
+        f->HorlogeActive = f->TraceActive = f->TraceDemandeActive = false;
+        LibereTexteFigure(f->ParagrapheDiffere);
+        f->ParagrapheDiffere = DupliqueTexteFigure(Cp(c.paragraphe).c_str());
+        FigureEnAttente = &*f;
+        EXPECT_EQ(EXECUTEPARAGRAPHEAEXECUTIONDIFFEREE(), 0);
+        EXPECT_EQ(envois, c.envois);
+        EXPECT_EQ(minuteries, c.minuteries);
+        EXPECT_EQ(Boites().empty() ? std::string() : Boites()[0].texte, c.boite);
+        EXPECT_EQ(FigureEnAttente, nullptr);
+    }
+    f->FenetreHote = nullptr;
 }
 
 // The paragraph that waits for the window: nothing before a figure is
@@ -389,6 +503,12 @@ TEST_F(Interpreteur, CommentLinesAppend) {
     AJOUTELIGNECOMMENTAIRE(&*f, un);
     AjouteLigneCommentaire(*f, "deux");
     EXPECT_STREQ(f->CommentaireFigure, "Commentaire\r\nun\r\ndeux\r\n");
+    // The longest line a counted string holds is kept whole, with its line end.
+    const std::string longue(255, 'y');
+    AJOUTELIGNECOMMENTAIRE(&*f, test::CompteDe(longue).data());
+    AjouteLigneCommentaire(*f, "trois");
+    EXPECT_EQ(std::string(f->CommentaireFigure),
+              "Commentaire\r\nun\r\ndeux\r\n" + longue + "\r\ntrois\r\n");
 }
 
 TEST_F(Interpreteur, ALineLongerThanTheReaderTakesStopsTheText) {
@@ -477,6 +597,14 @@ TEST_F(Interpreteur, DeferredParagraphThatWouldOverflowStopsTheText) {
     ASSERT_NE(f->ParagrapheDiffere, nullptr);
     EXPECT_EQ(std::strlen(f->ParagrapheDiffere), 99u * 202u);
     EXPECT_TRUE(Boites().empty());
+
+    // 19,999 characters fit exactly; one more does not.
+    texte.erase(texte.size() - ligne.size() - 2);
+    texte += ligne + "x";
+    EXPECT_EQ(ExecuteTexteFigure(*f, texte, 1), 0);
+    EXPECT_EQ(std::strlen(f->ParagrapheDiffere), 19999u);
+    EXPECT_EQ(ExecuteTexteFigure(*f, texte + "x", 1), 99);
+    EXPECT_EQ(std::strlen(f->ParagrapheDiffere), 19999u);
 }
 
 TEST_F(Interpreteur, HistoryLinesAndPrototypeBlocksWithoutTheirParts) {
