@@ -236,11 +236,13 @@ LectureQuelvar AjoutePositionsIntervalles(ImageQuelvar& image) {
         for (std::size_t k = nombre; k >= premiere + 3; --k)
             v[k + 1] = v[k];
         image.NombreValeursQuelvar = static_cast<std::uint16_t>(nombre + 1);
-        // A locus or a polygon holds the number of its record there, not a value.
+        // A locus or a polygon holds the number of its record there, not a value;
+        // an interval variable always holds its values, whatever its p0.
         for (std::size_t j = 0; j <= image.NombreObjetsQuelvar; ++j) {
             auto& autre = image.ObjetsQuelvar[j];
             const char genre = GenreDeCodeQuelvar(autre.Code);
-            if (autre.p[0] != 0 && autre.PremiereValeur > premiere && genre != 'L' && genre != 'G')
+            const bool valeurs = autre.p[0] != 0 || autre.Code == 227 || autre.Code == 253;
+            if (valeurs && autre.PremiereValeur > premiere && genre != 'L' && genre != 'G')
                 ++autre.PremiereValeur;
         }
         // Equal bounds leave no interval: the value sits at its start.

@@ -368,7 +368,7 @@ TEST_F(ServicesDuModele, WindowMaps) {
     EXPECT_EQ(YFigure(*f, 40), 1);
 }
 
-// Only a name ending in ".qvd" or ".QVD" goes to the import: a figure text whose
+// Only a name ending in ".qvd", in any case, goes to the import: a figure text whose
 // folder or name merely holds ".qvd" opens as the text it is.
 TEST(ChargeurDeFigures, OnlyANameEndingInQvdIsAnOlderFigure) {
     GardeServices<ServicesVue> vue{Vue()};

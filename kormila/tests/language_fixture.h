@@ -20,6 +20,7 @@ namespace kormila::test {
 struct Boite {
     std::string texte;
     std::string legende;
+    UINT style = 0;
 };
 
 inline std::vector<Boite>& BoitesMontrees() {
@@ -27,8 +28,8 @@ inline std::vector<Boite>& BoitesMontrees() {
     return boites;
 }
 
-inline int EnregistreBoite(HWND, const char* texte, const char* legende, UINT) {
-    BoitesMontrees().push_back({texte, legende});
+inline int EnregistreBoite(HWND, const char* texte, const char* legende, UINT style) {
+    BoitesMontrees().push_back({texte, legende, style});
     return 1;
 }
 

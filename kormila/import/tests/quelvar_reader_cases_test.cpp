@@ -498,6 +498,12 @@ TEST(LectureQuelvar, ChaqueCasDuFormat) {
              EXPECT_EQ(Valeurs(i, 8), (std::vector<double>{4, 0, 10, 0.4, 2, 1, 3, 0.5}));
              EXPECT_EQ(i.ObjetsQuelvar[2].PremiereValeur, 5);
          }},
+        {"an interval after another follows its values whatever its p0",
+         Intervalle(12, {Objet("n", 227, 1, 1), Objet("m", 253, 4, 0)}, {4, 0, 10, 5, 0, 20}), kLue,
+         [](const ImageQuelvar& i) {
+             EXPECT_EQ(Valeurs(i, 8), (std::vector<double>{4, 0, 10, 0.4, 5, 0, 20, 0.25}));
+             EXPECT_EQ(i.ObjetsQuelvar[2].PremiereValeur, 5);
+         }},
         {"a locus and a polygon keep their record numbers",
          [] {
              auto f = Version(12);
@@ -550,6 +556,212 @@ TEST(LectureQuelvar, ChaqueCasDuFormat) {
              return o;
          }(),
          kLue, [](const ImageQuelvar& i) { Repere(i); }},
+        {"a version-15 old-style flag kept as the file holds it",
+         [] {
+             auto f = Version(15);
+             f.anciennes = 7;
+             return test::EcritQvd(f);
+         }(),
+         kLue, [](const ImageQuelvar& i) { EXPECT_EQ(i.CommandesAnciennes, 7); }},
+        {"version 16 has no old-style flag", test::EcritQvd(Version(16)), kLue,
+         [](const ImageQuelvar& i) { EXPECT_EQ(i.CommandesAnciennes, 0); }},
+        {"the header's framing, names and display bytes; the spare byte read past",
+         [] {
+             auto f = Version(17);
+             f.cadrage = {30, -5, 200, 150};
+             f.nomsPoints = 1;
+             f.affichageRoxy = 2;
+             f.objets = {Objet("A", 1)};
+             auto o = test::EcritQvd(f);
+             o[30] = 0xAB; // the spare byte after the two display bytes
+             return o;
+         }(),
+         kLue,
+         [](const ImageQuelvar& i) {
+             EXPECT_EQ(i.CadrageQuelvar, (std::array<Real6, 4>{30, -5, 40, 50}));
+             EXPECT_EQ(i.NomsPointsQuelvar, 1);
+             EXPECT_EQ(i.AffichageRoxyQuelvar, 2);
+             EXPECT_EQ(i.ObjetsQuelvar[1].Nom.view(), "A");
+         }},
+        {"every parameter byte and the code, the two unused bytes read past",
+         [] {
+             Octets o = Q17();
+             for (std::size_t k = 0; k < 9; ++k)
+                 o[kObjet1V17 + k] = std::uint8_t(k + 1);
+             o[kObjet1V17 + 9] = 61;
+             o[kObjet1V17 + 12] = 0xFF;
+             o[kObjet1V17 + 13] = 0xFF;
+             return o;
+         }(),
+         kLue,
+         [](const ImageQuelvar& i) {
+             const auto& a = i.ObjetsQuelvar[1];
+             EXPECT_EQ(a.p, (std::array<std::uint8_t, 9>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+             EXPECT_EQ(a.Code, 61);
+             EXPECT_EQ(a.PremiereValeur, 1);
+             EXPECT_EQ(a.IndiceTexte, 0);
+             EXPECT_EQ(a.Nom.view(), "A");
+             EXPECT_EQ(i.Commentaire1.view(), "Hello");
+         }},
+        {"a style's name of two characters", AvecChampNom(1, {2, 'A', 'B', 0x00, 0x04, 'L'}), kLue,
+         [](const ImageQuelvar& i) {
+             EXPECT_EQ(i.ObjetsQuelvar[1].Nom.view(), "AB");
+             EXPECT_EQ(i.ObjetsQuelvar[1].LettreStyle, 'L');
+         }},
+        {"a regular polygon of the other code whose sides are given by no object",
+         [] {
+             auto f = Version(17);
+             ObjetQvd p = Objet("p", 133, 3);
+             p.extra = {6};
+             f.objets = {p, Objet("Q", 1)};
+             return test::EcritQvd(f);
+         }(),
+         kLue,
+         [](const ImageQuelvar& i) {
+             EXPECT_EQ(i.PolygonesQuelvar[3][0], 6);
+             EXPECT_EQ(i.ObjetsQuelvar[2].Nom.view(), "Q");
+         }},
+        {"the codes next to the polygons have no record",
+         [] {
+             auto f = Version(17);
+             f.objets = {Objet("e", 130, 0), Objet("r", 134, 0), Objet("Q", 1)};
+             return test::EcritQvd(f);
+         }(),
+         kLue, [](const ImageQuelvar& i) { EXPECT_EQ(i.ObjetsQuelvar[3].Nom.view(), "Q"); }},
+        {"a locus of version 13 skipping its thirteen bytes",
+         [] {
+             auto f = Version(13);
+             f.lieux = {{1, 0, 4, 10}};
+             auto o = test::EcritQvd(f);
+             // The text and short-text counts and the options flag end the file.
+             const std::size_t marque = o.size() - 3 - 13;
+             EXPECT_EQ(o[marque], 0x8E);
+             o.erase(o.begin() + std::ptrdiff_t(marque), o.begin() + std::ptrdiff_t(marque + 13));
+             Octets saut = {0x8D, 0};
+             saut.insert(saut.end(), 13, 0x55);
+             o.insert(o.begin() + std::ptrdiff_t(marque), saut.begin(), saut.end());
+             return o;
+         }(),
+         kLue,
+         [](const ImageQuelvar& i) {
+             EXPECT_EQ(i.LieuxQuelvar[1].a, 1);
+             EXPECT_EQ(i.LieuxQuelvar[1].x, 0);
+             EXPECT_EQ(i.NombreTextes, 0);
+             EXPECT_EQ(i.NombreTextesCourts, 0);
+         }},
+        {"a short text's characters past fifteen are read past",
+         [] {
+             auto f = Version(7);
+             f.courts = {"abcdefghijklmnopqrst", "z"};
+             return test::EcritQvd(f);
+         }(),
+         kLue,
+         [](const ImageQuelvar& i) {
+             EXPECT_EQ(i.NombreTextesCourts, 2);
+             EXPECT_EQ(i.TextesCourts[1].view(), "abcdefghijklmno");
+             EXPECT_EQ(i.TextesCourts[2].view(), "z");
+         }},
+        {"old files: a command of another kind gives no letters and stays as it is",
+         [] {
+             auto f = Version(11);
+             f.objets = {Objet("A", 1), Objet("B", 1)};
+             for (auto& o : f.objets) {
+                 o.style = 1;
+                 o.lettre = 'L';
+             }
+             f.commandes = {test::OrdreQvd('a', 0, {1, 2}, "MT")};
+             f.commandes[0][1] = 1;
+             return test::EcritQvd(f);
+         }(),
+         kLue,
+         [](const ImageQuelvar& i) {
+             EXPECT_EQ(Lettres(i), "LL");
+             auto attendue = test::OrdreQvd('a', 0, {1, 2}, "MT");
+             attendue[1] = 1;
+             EXPECT_EQ(i.CommandesQuelvar[1], attendue);
+         }},
+        {"old files: the last of two orders gives an object its letter",
+         [] {
+             auto f = Version(11);
+             f.objets = {Objet("A", 1), Objet("B", 1)};
+             for (auto& o : f.objets) {
+                 o.style = 1;
+                 o.lettre = 'L';
+             }
+             f.commandes = {test::OrdreQvd('a', 2, {2}, "M"), test::OrdreQvd('b', 2, {2}, "T")};
+             return test::EcritQvd(f);
+         }(),
+         kLue,
+         [](const ImageQuelvar& i) {
+             EXPECT_EQ(Lettres(i), "LT");
+             EXPECT_EQ(i.CommandesQuelvar[1], test::OrdreQvd('a', 2, {2}, "M"));
+         }},
+        {"old files: only loci and curves drawn in T are drawn in c",
+         [] {
+             auto f = Version(11);
+             const std::pair<std::uint8_t, char> objets[] = {
+                 {141, 'T'}, {155, 'T'}, {161, 'T'}, {177, 'T'}, {140, 'T'},
+                 {156, 'T'}, {160, 'T'}, {178, 'T'}, {1, 'T'},   {161, 't'}};
+             for (const auto& [code, lettre] : objets) {
+                 ObjetQvd o = Objet("o", code, code == 141 ? 1 : 0);
+                 o.style = 1;
+                 o.lettre = lettre;
+                 f.objets.push_back(o);
+             }
+             f.lieux = {{}};
+             return test::EcritQvd(f);
+         }(),
+         kLue, [](const ImageQuelvar& i) { EXPECT_EQ(Lettres(i), "ccccTTTTTt"); }},
+        {"old files: an order from step 0 hides all its objects",
+         StylesAnciens(11, 0, {3, 4}, "MM"), kLue,
+         [](const ImageQuelvar& i) { EXPECT_EQ(Lettres(i), "ccNNT"); }},
+        {"version 12 keeps its old-style counts",
+         [] {
+             auto f = Version(12);
+             f.anciennes = 1;
+             return test::EcritQvd(f);
+         }(),
+         kLue, [](const ImageQuelvar& i) { EXPECT_EQ(i.CommandesAnciennes, 1); }},
+        {"an interval's own first value and those before it stay",
+         Intervalle(12, {Objet("A", 1, 0, 1), Objet("n", 227, 2, 1), Objet("B", 1, 2, 1)},
+                    {9, 4, 0, 10}),
+         kLue,
+         [](const ImageQuelvar& i) {
+             EXPECT_EQ(Valeurs(i, 5), (std::vector<double>{9, 4, 0, 10, 0.4}));
+             EXPECT_EQ(i.ObjetsQuelvar[1].PremiereValeur, 0);
+             EXPECT_EQ(i.ObjetsQuelvar[2].PremiereValeur, 2);
+             EXPECT_EQ(i.ObjetsQuelvar[3].PremiereValeur, 2);
+         }},
+        {"an interval that fills the last user value",
+         [] {
+             std::vector<double> valeurs(1150, 1);
+             valeurs[1] = 0;
+             valeurs[2] = 2;
+             return Intervalle(12, {Objet("n", 227, 1, 1)}, valeurs);
+         }(),
+         LectureQuelvar::TropGrande, aucune},
+        {"an interval of the last user values but one",
+         [] {
+             std::vector<double> valeurs(1149, 1);
+             valeurs[1146] = 1;
+             valeurs[1147] = 0;
+             valeurs[1148] = 4;
+             return Intervalle(12, {Objet("n", 227, 1147, 1)}, valeurs);
+         }(),
+         kLue,
+         [](const ImageQuelvar& i) {
+             EXPECT_EQ(i.NombreValeursQuelvar, 1150);
+             EXPECT_EQ(i.ValeursQuelvar[1150], 0.25);
+             EXPECT_EQ(i.ValeursQuelvar[1151], 0);
+             EXPECT_EQ(i.ValeursQuelvar[1155], 1);
+         }},
+        {"a later version is read no further than its version byte", test::EcritQvd(Version(18)),
+         LectureQuelvar::Refusee,
+         [](const ImageQuelvar& i) {
+             EXPECT_EQ(i.VersionQuelvar, 18);
+             EXPECT_EQ(i.NombreObjetsQuelvar, 0xCC);
+             EXPECT_EQ(i.ObjetsQuelvar[0].Code, 0xCC);
+         }},
         {"255 objects leave no room for the axes",
          [] {
              auto f = Version(17);
@@ -563,8 +775,7 @@ TEST(LectureQuelvar, ChaqueCasDuFormat) {
         auto image = std::make_unique<ImageQuelvar>();
         std::memset(static_cast<void*>(image.get()), 0xCC, sizeof *image);
         EXPECT_EQ(LitImageQuelvar(c.octets, *image), c.attendu);
-        if (c.attendu == kLue)
-            c.verifie(*image);
+        c.verifie(*image);
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -362,6 +363,10 @@ TEST_F(FichierQuelvar, VersionPosterieureRefuseeAvecSonMessage) {
     ASSERT_EQ(Boites().size(), 1u);
     EXPECT_EQ(Boites()[0].texte, "Ce n'est pas une figure Quelvar Dos !");
     EXPECT_EQ(Boites()[0].legende, " Erreur !");
+    EXPECT_EQ(Boites()[0].style, kMB_ICONEXCLAMATION | kMB_TASKMODAL);
+    // The library's start clears the refusal.
+    InitLectureQuelvar();
+    EXPECT_FALSE(FigureQuelvarRefusee);
 
     // The loader's entry refuses it too, and the figure stays empty.
     ASSERT_TRUE(Import().ImporteFigureQuelvar);
@@ -400,6 +405,9 @@ TEST_F(FichierQuelvar, FichierTronqueOuTropGrandRefuseAvecSonMessage) {
 
 TEST_F(FichierQuelvar, FichierInaccessibleNiLuNiRefuse) {
     ImageQuelvar image{};
+    std::memset(static_cast<void*>(&image), 0xCC, sizeof image);
+    std::vector<unsigned char> avant(sizeof image);
+    std::memcpy(avant.data(), &image, sizeof image);
     const auto tube = dossier / "tube.qvd";
     ASSERT_EQ(::mkfifo(tube.c_str(), 0600), 0);
     for (const auto& chemin :
@@ -408,6 +416,7 @@ TEST_F(FichierQuelvar, FichierInaccessibleNiLuNiRefuse) {
         EXPECT_FALSE(Import().ImporteFigureQuelvar(*f, chemin));
     }
     EXPECT_FALSE(FigureQuelvarRefusee);
+    EXPECT_EQ(std::memcmp(&image, avant.data(), sizeof image), 0);
     EXPECT_EQ(bips, 6);
     EXPECT_TRUE(Boites().empty());
     EXPECT_EQ(f->NombreObjets, 8);
