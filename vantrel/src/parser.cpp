@@ -29,6 +29,10 @@ public:
         // A 0xFF typed in the text is not the end: what follows it is text left over.
         if (courant() != code::Fin || position_ < t_.size())
             erreur(17);
+        // A non read after a complete relation stays beside the tree: taking
+        // the bottom node alone would drop it silently.
+        if (nombre_ > 1)
+            erreur(17);
         if (sansErreur_ && nombre_ > 0) {
             a_.racine = pile_[0];
             garde_seulement(a_.racine);
@@ -101,15 +105,16 @@ private:
                 delete n;
     }
 
-    // Collects the raw characters up to the next ")" (the first one always),
-    // stopping at the end marker.
+    // Collects the raw characters up to the next ")", stopping at the end
+    // marker. An empty list is refused: taking its ")" as a point name would run
+    // on into the next call ("vec()+vec(A)" read as one vector).
     std::string collecte() {
         std::string s;
-        avance();
-        if (courant() == code::Fin) {
+        if (suivant() == ')' || suivant() == code::Fin) {
             erreur(10);
             return s;
         }
+        avance();
         s += char(courant());
         while (suivant() != ')' && suivant() != code::Fin) {
             avance();
@@ -330,7 +335,8 @@ private:
                     erreur(28);
                 empile(noeud(NoeudOperation, op, l, r));
             } else if (op == code::Non) {
-                // non reads the following sum and stays beside the tree.
+                // non reads the following sum and stays beside the tree (refused
+                // at the end).
                 avance();
                 somme();
                 if (!sansErreur_)

@@ -62,8 +62,6 @@ TEST(Analyseur, BuildsRelationsAndLogic) {
         {"a<b et c<d ou e<f", "(et (< a b) (ou (< c d) (< e f)))", 0},
         {"a<=b", "(<= a b)", 0},
         {"\xB5(a<b)", "\xB5((< a b))", 0},
-        // non stays beside the tree: the formula before it is the root.
-        {"a<b non(c<d)", "(< a b)", 0},
     });
 }
 
@@ -112,6 +110,9 @@ TEST(Analyseur, ReportsTheFirstSyntaxError) {
         {"a+b et c", "", 28},
         {"(a<b)^2", "", 29},
         {"a<b non(c)", "", 29},
+        // non after a complete relation would be left out of the tree.
+        {"a<b non(c<d)", "", 17},
+        {"a<b non(c<d) et (e<f)", "", 17},
         {"sin((a<b))", "", 30},
         {"min((a<b),1)", "", 31},
         {"sigma(k=1,2,(k<1))", "", 33},
@@ -131,6 +132,9 @@ TEST(Analyseur, RefusesMalformedInputWithoutReadingPastIt) {
         // An argument that runs into the end marker.
         {"vec()", "", 10},
         {"dist()", "", 10},
+        // An empty point list does not run on into the next call.
+        {"vec()+vec(A)", "", 10},
+        {"dist()+dist(A)", "", 10},
         {"vec(", "", 1},
         // Raw bytes that would read as codes of unused names.
         {"\t+1", "", 121},
