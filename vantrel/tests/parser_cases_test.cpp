@@ -73,6 +73,12 @@ TEST(AnalyseurExporte, EachFormulaGivesItsTreeOrItsFirstError) {
         {"a/b+c/d", "(+ (/ a b) (/ c d))", 0},
         {"a/(b/c)", "(/ a [(/ b c)])", 0},
         {"(a/b)/c", "(/ [(/ a b)] c)", 0},
+        // The exponent is a primary with its own "!".
+        {"x^2!", "(^ x (!1 2))", 0},
+        // A sign or a sum takes a truth value as a number; so does min then.
+        {"(a<b)+1", "(+ [(< a b)] 1)", 0},
+        {"-(a<b)", "(-1 [(< a b)])", 0},
+        {"min(-(a<b),1)", "min((-1 [(< a b)]),1)", 0},
         // Numbers keep what they were written with, up to the longest accepted.
         {"123456789012345", "123456789012345", 0},
         {"3.1415926535897", "3.1415926535897", 0},
@@ -114,6 +120,8 @@ TEST(AnalyseurExporte, EachFormulaGivesItsTreeOrItsFirstError) {
         {"sin(vec(AB)&vec(CD))", "sin((. vec:AB vec:CD))", 0},
         {"(vec(AB))/2", "(v/ [v vec:AB] 2)", 0},
         {"vec(AB)_2", "(_ vec:AB 2)", 0},
+        // Two-argument functions test their arguments for truth values only.
+        {"min(vec(AB),1)", "min(vec:AB,1)", 0},
         {"vec(AB)+vec(BC)=vec(AC)", "(= (v+ vec:AB vec:BC) vec:AC)", 0, 1},
         {"norm(vec(AB))*vec(CD)", "(sv norm(vec:AB) vec:CD)", 0},
         // Errors, the first one found.
@@ -122,11 +130,15 @@ TEST(AnalyseurExporte, EachFormulaGivesItsTreeOrItsFirstError) {
         {"1234567890123456", e, 3},
         {"1234567890123456+x", e, 3},
         {"1..2", e, 4},
+        // Too long is found before the second point.
+        {"1.2.3.4.5.6.7.8.9", e, 3},
         {"12.5.", e, 4},
         {"sin+1", e, 6},
         {"sin", e, 6},
         {"min(a)", e, 8},
         {"sigma(k=1,n)", e, 8},
+        // lim's first argument is a sum without a relation.
+        {"lim(x=0,0,x)", e, 8},
         {"sin(a,b)", e, 10},
         {"max(1,2,3)", e, 10},
         // The third argument of sigma is a sum: the "<" stands where ")" is needed.
@@ -135,6 +147,8 @@ TEST(AnalyseurExporte, EachFormulaGivesItsTreeOrItsFirstError) {
         {"x'y", e, 17},
         {"5'", e, 17},
         {"x'!", e, 17},
+        {"x!!", e, 17},
+        {"(vec(AB))!", e, 17},
         {"(x)!'", e, 17},
         {"1,5", e, 17},
         {"dist((A))", e, 17},
@@ -150,6 +164,8 @@ TEST(AnalyseurExporte, EachFormulaGivesItsTreeOrItsFirstError) {
         {"vecAB", e, 57},
         {"vec", e, 57},
         {"a+-b", e, 121},
+        // Only the second bound of sigma may be left empty.
+        {"sigma(,n,k)", e, 121},
         {"--a", e, 121},
         {"a+", e, 121},
         {"x+y;s:x", e, 121},
@@ -160,7 +176,10 @@ TEST(AnalyseurExporte, EachFormulaGivesItsTreeOrItsFirstError) {
         {"sin(vec(AB))+a/b/c", e, -1},
         {"vec(AB)^2.0", e, -2},
         {"vec(AB)^02", e, -2},
+        {"vec(AB)^(2)", e, -2},
         {"2/vec(AB)", e, -3},
+        // Only "*" and "/" after "/" are error 14; "&" between numbers is -3.
+        {"a/b&c", e, -3},
         {"vec(AB)*vec(CD)", e, -3},
         {"vec(AB)/vec(CD)", e, -3},
         {"a&b", e, -3},
@@ -187,6 +206,7 @@ TEST(AnalyseurExporte, EachFormulaGivesItsTreeOrItsFirstError) {
         ctx->racine = reinterpret_cast<NoeudFormule*>(&ctx->valeurs); // stale
         ARBREDECALCULEXT(ctx);
         EXPECT_EQ(ctx->erreur, c.erreur);
+        EXPECT_EQ(texte_contexte(*ctx), c.formule); // the coded text is the parser's own
         if (c.arbre.empty()) {
             EXPECT_EQ(ctx->racine, nullptr);
         } else if (ctx->racine) {
@@ -205,16 +225,14 @@ TEST(AnalyseurExporte, EachFormulaGivesItsTreeOrItsFirstError) {
     }
 }
 
-// Formulas for which either of two errors, or either a tree or a clean refusal,
-// is right: the parse ends, and a tree comes exactly when there is no error.
-TEST(AnalyseurExporte, DeepOrAmbiguousFormulasEndCleanly) {
+// Deep formulas for which either a tree or a clean refusal is right: the parse
+// ends, and a tree comes exactly when there is no error.
+TEST(AnalyseurExporte, DeepFormulasEndCleanly) {
     struct Cas {
         std::string formule;
         std::vector<std::int16_t> erreurs;
     };
     const Cas cas[] = {
-        {"1.2.3.4.5.6.7.8.9", {3, 4}},
-        {")(", {1, 121}},
         // As deep as 253 characters allow.
         {repete("sin(", 28) + "x" + std::string(28, ')'), {0, kErreurPilePleine}},
         {repete("min(1,", 36) + "1" + std::string(36, ')'), {0, kErreurPilePleine}},
@@ -234,11 +252,11 @@ TEST(AnalyseurExporte, DeepOrAmbiguousFormulasEndCleanly) {
 // error word starts again from 0 and the values are the client's.
 TEST(AnalyseurExporte, AContextServesAgain) {
     ContexteFormule* ctx = nouveau_contexte("a+b+");
-    ctx->valeurs[1] = 4.5;
+    for (int i = 0; i < 32; ++i)
+        ctx->valeurs[i] = 0.5 + i;
     ARBREDECALCULEXT(ctx);
     EXPECT_EQ(ctx->erreur, 121);
     EXPECT_EQ(ctx->racine, nullptr);
-    EXPECT_EQ(ctx->valeurs[1], 4.5);
     ctx->texte[0] = 1;
     ctx->texte[1] = 'x';
     ARBREDECALCULEXT(ctx);
@@ -250,7 +268,8 @@ TEST(AnalyseurExporte, AContextServesAgain) {
         EXPECT_EQ(nom_variable(*ctx, i), "") << i;
     for (int k = 0; k < 25; ++k)
         EXPECT_EQ(nom_fonction_utilisateur(*ctx, k), "") << k;
-    EXPECT_EQ(ctx->valeurs[1], 4.5);
+    for (int i = 0; i < 32; ++i)
+        EXPECT_EQ(ctx->valeurs[i], 0.5 + i) << i;
     LIBEREEXT(ctx);
 }
 
