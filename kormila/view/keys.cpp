@@ -241,9 +241,10 @@ bool TraiteCaractere(Figure& f, WPARAM caractere) {
         if (c == 13)
             return false;
     }
-    // 255 is how a command without a key is stored: no typed character may
-    // reach those commands, nor one the code page lacks.
-    if (c == 255)
+    // A typed character of 128 or more is no key: its code would be that of a
+    // Ctrl letter, a Shift+arrow, a function key or 255, how a command without
+    // a key is stored. No command object can be bound to one of its own.
+    if (c >= 128)
         return false;
     if (c >= 'a' && c <= 'z')
         c -= 'a' - 'A';

@@ -295,7 +295,7 @@ TEST_F(Touches, KeysReachTheCommandObjectsWithTheirCodes) {
         {WM_KEYDOWN, 'A', -1, false},   {WM_KEYDOWN, VK_CONTROL, -1, false},
         {WM_CHAR, 'a', 'A', true},      {WM_CHAR, 9, 137, true},
         {WM_CHAR, 8, 136, true},        {WM_CHAR, 10, 138, true},
-        {WM_CHAR, 300, -1, false},      {WM_CHAR, 0xE9, 0xE9, true},
+        {WM_CHAR, 300, -1, false},      {WM_CHAR, 0xE9, -1, false},
         {WM_CHAR, 255, -1, false}, // how a command without a key is stored
         {WM_CHAR, '7', '7', true},
     };
@@ -525,6 +525,7 @@ TEST_F(Touches, EachKeyAndCommandCaseByCase) {
                std::string(sens) + " " + std::to_string(n) + " fois";
     };
     const auto sansRien = [] { return true; };
+    std::uint16_t styleRoxy = 0;
     struct Cas {
         const char* quoi;
         std::function<void()> prepare;
@@ -1038,6 +1039,302 @@ TEST_F(Touches, EachKeyAndCommandCaseByCase) {
          {},
          {espion, espion},
          [&] { EXPECT_FALSE(f->ImageLimitee); }},
+        {"typed characters of 128 and above are no keys: no shift, host command or Ctrl code",
+         nullptr,
+         [&] {
+             bool r = false;
+             for (WPARAM c :
+                  {211, 212, 214, 215, 216, 218, 219, 220, 224, 226, 227, 130, 138, 141, 154, 0xE9})
+                 r |= Envoie(WM_CHAR, c);
+             return r;
+         },
+         false,
+         {},
+         {},
+         [&] {
+             EXPECT_TRUE(lances.empty());
+             EXPECT_EQ(f->Cadrage, (std::array<Real6, 3>{20, 0, 0}));
+             EXPECT_TRUE(f->NomsPointsAffiches);
+         }},
+        {"Shift+down and Shift+left move the framing by 5 units",
+         [&] {
+             display->key_press(host::scan::LeftShift);
+             win16::RunUntilIdle();
+         },
+         [&] { return Envoie(WM_KEYDOWN, VK_DOWN) && Envoie(WM_KEYDOWN, VK_LEFT); },
+         true,
+         {},
+         {},
+         [&] {
+             display->key_release(host::scan::LeftShift);
+             win16::RunUntilIdle();
+             EXPECT_EQ(f->Cadrage, (std::array<Real6, 3>{20, -5, 5}));
+             EXPECT_TRUE(pilotes.empty());
+         }},
+        {"Shift+arrows do not ask the figure's options",
+         [&] { f->OptionsAutorisees.reset(); },
+         [&] { return TraiteTouche(*f, 212) && TraiteTouche(*f, 214); },
+         true,
+         {},
+         {},
+         [&] {
+             EXPECT_EQ(f->Cadrage, (std::array<Real6, 3>{20, 5, 5}));
+         }},
+        {"virtual keys beside F1 to F12 are no function keys",
+         nullptr,
+         [&] { return Envoie(WM_KEYDOWN, 111) || Envoie(WM_KEYDOWN, 124); },
+         false,
+         {},
+         {},
+         [] { EXPECT_TRUE(lances.empty()); }},
+        {"Ctrl+A, Ctrl+Z, '{', '`' and the character 0 keep their codes",
+         nullptr,
+         [&] {
+             return Envoie(WM_CHAR, 1) && Envoie(WM_CHAR, 26) && Envoie(WM_CHAR, '{') &&
+                    Envoie(WM_CHAR, '`') && Envoie(WM_CHAR, 0);
+         },
+         true,
+         {},
+         {},
+         [] {
+             EXPECT_EQ(lances, (std::vector<std::uint8_t>{129, 154, '{', '`', 0}));
+         }},
+        {"a key run for the host is still ignored while an object is dragged or the figure panned",
+         nullptr,
+         [&] {
+             bool r = false;
+             for (bool* etat : {&f->GlisseObjet, &f->GlisseFond}) {
+                 *etat = true;
+                 r |= EXECUTETOUCHE(f.get(), '<') != 0 || EXECUTETOUCHE(f.get(), 2) != 0;
+                 *etat = false;
+             }
+             return r;
+         },
+         false,
+         {},
+         {},
+         [&] {
+             EXPECT_EQ(f->Cadrage[0], 20);
+             EXPECT_TRUE(pilotes.empty());
+         }},
+        {"forbidden arrows and Esc do nothing; Enter cannot be forbidden",
+         [&] {
+             tracesMarquees = 0;
+             Construction().MarqueObjetsTraces = [](Figure&) { ++tracesMarquees; };
+             INTERDITTOUCHES(f.get(), "\x02\x03\x04\x05\x1B\r");
+             f->TraceDemandeActive = true;
+         },
+         [&] {
+             const bool refuses = Envoie(WM_KEYDOWN, VK_UP) || Envoie(WM_KEYDOWN, VK_LEFT) ||
+                                  Envoie(WM_KEYDOWN, VK_ESCAPE) || Envoie(WM_CHAR, 27);
+             return !refuses && Envoie(WM_KEYDOWN, VK_RETURN);
+         },
+         true,
+         {},
+         {},
+         [&] {
+             EXPECT_TRUE(pilotes.empty());
+             EXPECT_TRUE(f->TraceDemandeActive);
+             EXPECT_EQ(tracesMarquees, 1);
+         }},
+        {"an open object-choice list stops Enter as well",
+         [&] {
+             tracesMarquees = 0;
+             Construction().MarqueObjetsTraces = [](Figure&) { ++tracesMarquees; };
+             f->TraceDemandeActive = true;
+             f->ChoixObjetsOuvert = true;
+         },
+         [&] { return Envoie(WM_KEYDOWN, VK_RETURN); },
+         false,
+         {},
+         {},
+         [&] {
+             EXPECT_EQ(tracesMarquees, 0);
+             EXPECT_FALSE(Messages().EntreeDejaTraitee);
+             f->ChoixObjetsOuvert = false;
+         }},
+        {"Enter during a drag records the on-demand trace step",
+         [&] {
+             tracesMarquees = 0;
+             Construction().MarqueObjetsTraces = [](Figure&) { ++tracesMarquees; };
+             f->TraceDemandeActive = true;
+             f->GlisseObjet = true;
+         },
+         [&] { return Envoie(WM_KEYDOWN, VK_RETURN); },
+         true,
+         {},
+         {},
+         [&] {
+             EXPECT_EQ(tracesMarquees, 1);
+             f->GlisseObjet = false;
+         }},
+        {"a key handed back to the host answers false",
+         [&] { f->TouchesDiffereesHote = true; },
+         [&] { return Envoie(WM_CHAR, '>'); },
+         false,
+         {{kMsgToucheDifferee, '>', 0}},
+         {},
+         [&] { EXPECT_EQ(f->Cadrage[0], 20); }},
+        {"an arrow with nothing piloted moves nothing and is not counted",
+         [&] {
+             Construction().PiloteClavier = sauve.PiloteClavier;
+             f->ObjetPilote = 0;
+         },
+         [&] { return Envoie(WM_KEYDOWN, VK_UP); },
+         false,
+         {},
+         {},
+         [&] {
+             EXPECT_EQ(Valeur("A", 2), 1);
+             EXPECT_EQ(f->CompteursFleches[0], 0);
+             EXPECT_EQ(f->FlecheEnAttente, 0);
+         }},
+        {"Esc without a window leaves the trace mode and tells no one",
+         [&] {
+             f->TraceActive = true;
+             f->FenetreHote = nullptr;
+         },
+         [&] { return TraiteTouche(*f, 27); },
+         true,
+         {},
+         {},
+         [&] {
+             EXPECT_FALSE(f->TraceActive);
+             f->FenetreHote = fenetre;
+         }},
+        {"F1 run for the host under a modal tool still asks for the help index",
+         [&] { f->FenetreModale = true; },
+         [&] { return EXECUTETOUCHE(f.get(), 215) != 0; },
+         true,
+         {{WM_COMMAND, 224, 0}},
+         {},
+         [&] { f->FenetreModale = false; }},
+        {"the toggling commands send no check mark back",
+         nullptr,
+         [&] { return commande(126) && commande(128) && commande(129); },
+         true,
+         {},
+         {"S\xE9lection lettres visibles/invisibles", espion, "Trace/Non trace"},
+         sansRien},
+        {"126 not allowed and 128 on a protected Roxy",
+         [&] {
+             f->OptionsAutorisees.reset(126);
+             f->ObjetsFigure[4].Drapeaux |= kDrapeauProtege;
+             styleRoxy = f->ObjetsFigure[4].StyleObjet;
+         },
+         [&] { return commande(126) || commande(128); },
+         false,
+         {},
+         {},
+         [&] {
+             EXPECT_TRUE(f->NomsPointsAffiches);
+             EXPECT_EQ(f->ObjetsFigure[4].StyleObjet, styleRoxy);
+         }},
+        {"130 in the continuous mode adds the on-demand one",
+         [&] {
+             f->SelectionTrace.set(std::size_t(Objet("A")));
+             Vue().ModeTrace(*f);
+         },
+         [&] { return commande(130); },
+         true,
+         {},
+         {"Trace/Non trace"},
+         [&] {
+             EXPECT_TRUE(f->TraceActive);
+             EXPECT_TRUE(f->TraceDemandeActive);
+             Vue().SortModeTrace(*f);
+         }},
+        {"131 with the empty set empties the trace selection",
+         [&] { f->SelectionTrace.set(std::size_t(Objet("B"))); },
+         [&] { return commande(131, {}); },
+         true,
+         {},
+         {espion},
+         [&] {
+             EXPECT_TRUE(f->SelectionTrace.none());
+             EXPECT_TRUE(f->Modifiee);
+         }},
+        {"135 then undo gives the framing back",
+         [&] { ASSERT_TRUE(TraiteTouche(*f, 211)); },
+         [&] { return commande(135) && commande(141); },
+         true,
+         {},
+         {"S\xE9lection cadrage initial", "Annuler"},
+         [&] {
+             EXPECT_EQ(f->Cadrage, (std::array<Real6, 3>{20, 0, -5}));
+         }},
+        {"140 names the chosen objects in number order, none past the figure's",
+         nullptr,
+         [&] {
+             return commande(140, {Objet("C"), 200, Objet("A")});
+         },
+         true,
+         {},
+         {"Suppression de A, C"},
+         [&] { EXPECT_EQ(Objet("A"), 0); }},
+        {"144 then undo gives the flags back",
+         nullptr,
+         [&] { return commande(144, {Objet("B")}) && commande(141); },
+         true,
+         {},
+         {espion, "Annuler"},
+         [&] { EXPECT_FALSE(PilotageEnBoucle(f->ObjetsFigure[std::size_t(Objet("B"))])); }},
+        {"155 on other objects keeps the piloted one and leaves object 5",
+         nullptr,
+         [&] {
+             return commande(155, {5, Objet("B")});
+         },
+         true,
+         {},
+         {espion},
+         [&] {
+             EXPECT_EQ(f->ObjetPilote, Objet("A"));
+             EXPECT_FALSE(LibreBloque(f->ObjetsFigure[5]));
+             EXPECT_TRUE(LibreBloque(f->ObjetsFigure[std::size_t(Objet("B"))]));
+         }},
+        {"157 on the piloted object keeps it piloted",
+         [&] {
+             ChangeDrapeau(kDrapeauAccesInterdit, true, f->ObjetsFigure[std::size_t(Objet("A"))]);
+         },
+         [&] { return commande(157, {Objet("A")}); },
+         true,
+         {},
+         {espion},
+         [&] {
+             EXPECT_EQ(f->ObjetPilote, Objet("A"));
+             EXPECT_FALSE(AccesInterdit(f->ObjetsFigure[std::size_t(Objet("A"))]));
+         }},
+        {"164 on object 0 alone: a set that is not empty",
+         nullptr,
+         [&] { return commande(164, {0}); },
+         true,
+         {},
+         {espion},
+         [&] {
+             EXPECT_TRUE(f->Modifiee);
+             EXPECT_EQ(NombreClichesFigure(f.get()), 1);
+         }},
+        {"the arrows' line names the object piloted before 123 chose another",
+         nullptr,
+         [&] {
+             Envoie(WM_KEYDOWN, VK_UP);
+             Envoie(WM_KEYDOWN, VK_UP);
+             return commande(123, {Objet("B")});
+         },
+         true,
+         {},
+         {fleche("le haut", 2), "S\xE9lection de B pour pilotage au clavier"},
+         [&] { EXPECT_EQ(f->ObjetPilote, Objet("B")); }},
+        {"a command refused for its empty set still writes the waiting arrows",
+         nullptr,
+         [&] {
+             Envoie(WM_KEYDOWN, VK_UP);
+             return commande(144, {});
+         },
+         false,
+         {},
+         {fleche("le haut", 1)},
+         sansRien},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.quoi);
