@@ -1164,7 +1164,14 @@ void CompileExpression(const Figure& figure, FormuleCompilee& f, bool dialogue,
     DecodeMotsCles(garde);
     std::string source(f.LettresParametres.begin(),
                        f.LettresParametres.begin() + f.NombreParametres);
-    f.TexteSource = core::CountedString<120>::from(source + garde, core::Overflow::Cut);
+    source += garde;
+    // The kept text is what the figure stores and writes back: a cut one would
+    // be another formula, so a text that grew past its room is refused.
+    if (source.size() > kLongueurMaxTexteSource) {
+        erreur = kSyntaxe;
+        return;
+    }
+    f.TexteSource = core::CountedString<120>::from(source, core::Overflow::Cut);
 }
 
 std::unique_ptr<FormuleCompilee> CompileFormule(const Figure& figure, std::string_view texte,
@@ -1185,7 +1192,20 @@ std::unique_ptr<FormuleCompilee> CompileFormule(const Figure& figure, std::strin
     }
     f->TypeResultat = type;
     f->ModeAnalyse = mode;
-    f->TexteSource = core::CountedString<120>::from(texte, core::Overflow::Cut);
+    // Blanks do not count towards the 120 characters; a longer formula is
+    // refused rather than cut into another one.
+    std::string sansBlancs;
+    for (char c : texte)
+        if (c != ' ')
+            sansBlancs += c;
+    if (sansBlancs.size() > kLongueurMaxTexteSource) {
+        ArgumentDe(texte);
+        erreur = kSyntaxe;
+        return nullptr;
+    }
+    f->TexteSource = core::CountedString<120>::from(
+        texte.size() > kLongueurMaxTexteSource ? std::string_view(sansBlancs) : texte,
+        core::Overflow::Cut);
     CompileExpression(figure, *f, false, erreur);
     if (erreur > kErreurBloquante)
         return nullptr;

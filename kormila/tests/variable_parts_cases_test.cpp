@@ -244,8 +244,10 @@ TEST_F(PartiesVariables, DataTextsAndMarkupAsWritten) {
         EXPECT_EQ(v.erreur, c.erreur);
         EXPECT_EQ(v.valeur, c.valeur);
     }
-    // A datum is read from its first 120 characters.
-    EXPECT_EQ(Calcule(std::string(127, '1') + "+1").valeur, Calcule(std::string(120, '1')).valeur);
+    // A datum longer than 120 characters is refused, never read as its first 120.
+    EXPECT_EQ(Calcule(std::string(127, '1') + "+1").erreur, 547);
+    EXPECT_EQ(Calcule(std::string(127, '1') + "+1").valeur, 0);
+    EXPECT_EQ(Calcule(std::string(120, '1')).erreur, 0);
     using R = std::pair<std::string, bool>;
     std::string vingthuit;
     for (int i = 0; i < 28; ++i)
