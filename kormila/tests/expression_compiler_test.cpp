@@ -13,6 +13,7 @@
 #include "expression_fixture.h"
 #include "figure_text_cases.h"
 #include "real_maths.h"
+#include "style.h"
 
 namespace kormila {
 namespace {
@@ -199,6 +200,15 @@ TEST_F(Compilateur, ValuesAndErrorsOfTheSchoolNotation) {
         {"f(vec(u))", kTypeReel, 547, 0},
         {"rac(0-1)", kTypeReel, 550, 0},
         {"ln(0)", kTypeReel, 550, 0},
+        {"(a+1)2", kTypeReel, 547, 0},
+        {"sin()", kTypeReel, 564, 0},
+        {"pi2", kTypeReel, 547, 0},
+        {"(a<b)<c", kTypeRelation, 570, 0},
+        {"vec(u)!", kTypeReel, 547, 0},
+        {"-(a<b)", kTypeReel, 547, 0},
+        {"vec(2)", kTypeVecteur, 576, 0},
+        {"a<b<c<f(c)", kTypeRelation, 0, 1},
+        {"a<b<c<b", kTypeRelation, 0, 0},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.texte);
@@ -563,9 +573,14 @@ TEST_F(Compilateur, KeywordsAreFoundAnywhereInTheText) {
 
 TEST_F(Compilateur, LinearModeAcceptsOnlyLinearUsesOfTheUnknowns) {
     const Cas cas[] = {
-        {"X+2Y-1", kTypeReel, 0, 0}, {"X/2+k*Y", kTypeReel, 0, 0}, {"-X", kTypeReel, 0, 0},
-        {"X*Y", kTypeReel, 594, 0},  {"X^2+Y", kTypeReel, 594, 0}, {"sin(X)-Y", kTypeReel, 594, 0},
-        {"2/X", kTypeReel, 594, 0},  {"f(X)", kTypeReel, 594, 0},  {"min(X,1)", kTypeReel, 594, 0},
+        {"X+2Y-1", kTypeReel, 0, 0},     {"X/2+k*Y", kTypeReel, 0, 0},
+        {"-X", kTypeReel, 0, 0},         {"X*Y", kTypeReel, 594, 0},
+        {"X^2+Y", kTypeReel, 594, 0},    {"sin(X)-Y", kTypeReel, 594, 0},
+        {"2/X", kTypeReel, 594, 0},      {"f(X)", kTypeReel, 594, 0},
+        {"min(X,1)", kTypeReel, 594, 0}, {"X/Y", kTypeReel, 594, 0},
+        {"X\xb2", kTypeReel, 594, 0},    {"X=1", kTypeReel, 594, 0},
+        {"X>1", kTypeReel, 594, 0},      {"\xb5(X>0)", kTypeReel, 594, 0},
+        {"(X+1)*2", kTypeReel, 0, 0},
     };
     ModeLineaire = true;
     for (const auto& c : cas) {
@@ -579,6 +594,289 @@ TEST_F(Compilateur, LinearModeAcceptsOnlyLinearUsesOfTheUnknowns) {
         EXPECT_EQ(erreur, c.erreur);
     }
     ModeLineaire = false;
+}
+
+// The operations a program is made of, after its header, for each operator.
+TEST_F(Compilateur, OpcodeOfEachOperator) {
+    const struct {
+        const char* texte;
+        std::uint8_t type;
+        std::vector<int> operations;
+    } cas[] = {
+        {"-a", kTypeReel, {1, 1, 41}},
+        {"a^(0-1)", kTypeReel, {42, 1, 41, 13}},
+        {"a\xb2", kTypeReel, {3, 1, 41}},
+        {"a^2", kTypeReel, {3, 1, 41}},
+        {"a^3", kTypeReel, {4, 1, 41}},
+        {"a^2.00000000001", kTypeReel, {3, 1, 41}},
+        {"a^b", kTypeReel, {42, 1, 41, 42}},
+        {"a!", kTypeReel, {5, 1, 41}},
+        {"non(a>1)", kTypeRelation, {37, 81, 41, 13, 6, 1, 81}},
+        {"rac(a)", kTypeReel, {11, 1, 41}},
+        {"sqrt(a)", kTypeReel, {11, 1, 41}},
+        {"cos(a)", kTypeReel, {12, 1, 41}},
+        {"sin[a]", kTypeReel, {13, 1, 41}},
+        {"tan(a)", kTypeReel, {14, 1, 41}},
+        {"arccos(a)", kTypeReel, {15, 1, 41}},
+        {"arcsin(a)", kTypeReel, {16, 1, 41}},
+        {"arctan(a)", kTypeReel, {17, 1, 41}},
+        {"exp(a)", kTypeReel, {18, 1, 41}},
+        {"ln(a)", kTypeReel, {19, 1, 41}},
+        {"int(a)", kTypeReel, {20, 1, 41}},
+        {"abs(a)", kTypeReel, {21, 1, 41}},
+        {"a-b", kTypeReel, {32, 1, 41, 42}},
+        {"a/b", kTypeReel, {34, 1, 41, 42}},
+        {"a=b", kTypeRelation, {35, 1, 41, 42}},
+        {"a<>b", kTypeRelation, {36, 1, 41, 42}},
+        {"a>b", kTypeRelation, {37, 1, 41, 42}},
+        {"a<b", kTypeRelation, {38, 1, 41, 42}},
+        {"a>=b", kTypeRelation, {39, 1, 41, 42}},
+        {"a<=b", kTypeRelation, {40, 1, 41, 42}},
+        {"MIN(a,b)", kTypeReel, {43, 1, 41, 42}},
+        {"max(a,b)", kTypeReel, {44, 1, 41, 42}},
+        {"anp(b,a)", kTypeReel, {45, 1, 41, 42}},
+        {"cnp(b,a)", kTypeReel, {46, 1, 41, 42}},
+        {"a>1 ET b>1", kTypeRelation, {37, 81, 41, 13, 37, 82, 42, 13, 47, 1, 81, 82}},
+        {"a>1 ou b>1", kTypeRelation, {37, 81, 41, 13, 37, 82, 42, 13, 48, 1, 81, 82}},
+        {"norm(vec(u))", kTypeReel, {51, 1, 41}},
+        {"vec(u)^2", kTypeReel, {52, 1, 41}},
+        {"vec(u)&vec(v)", kTypeReel, {71, 1, 41, 43}},
+        {"vec(u)=vec(v)", kTypeRelation, {72, 1, 41, 43}},
+        {"vec(u)<>vec(v)", kTypeRelation, {73, 1, 41, 43}},
+        {"dist(A,B)", kTypeReel, {74, 1, 41, 43}},
+        {"a*vec(u)", kTypeVecteur, {111, 1, 41, 42}},
+        {"vec(A,B)", kTypeVecteur, {123, 1, 41, 43}},
+        {"2*vec(A,B)", kTypeVecteur, {123, 81, 41, 43, 111, 1, 13, 81}},
+        {"\xb5(a>1)", kTypeReel, {37, 1, 41, 13}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.texte);
+        const auto r = Compile(c.texte, c.type);
+        ASSERT_NE(r.erreur, 547);
+        const auto code = Code(r);
+        const auto entete = 3 + r.formule.NombreObjetsCites;
+        ASSERT_GE(code.size(), entete);
+        EXPECT_EQ(std::vector<int>(code.begin() + entete, code.end()), c.operations);
+    }
+}
+
+// Operators of the lowest level split first, the rightmost of a level first;
+// comparisons in a chain share their middle operand.
+TEST_F(Compilateur, SplittingFollowsThePrecedenceLevels) {
+    const struct {
+        const char* texte;
+        std::uint8_t type;
+        std::vector<int> operations;
+    } cas[] = {
+        {"a>1 ou b>1 et c>1", kTypeRelation, {37, 81, 41, 13, 37, 82, 42, 13, 48, 83,
+                                              81, 82, 37, 84, 43, 13, 47, 1,  83, 84}},
+        {"non a>1", kTypeRelation, {37, 81, 41, 13, 6, 1, 81}},
+        {"a>1 et non b>1",
+         kTypeRelation,
+         {37, 81, 41, 13, 37, 82, 42, 13, 6, 83, 82, 47, 1, 81, 83}},
+        {"a+1>b", kTypeRelation, {31, 81, 41, 13, 37, 1, 81, 42}},
+        {"a-b+c", kTypeReel, {32, 81, 41, 42, 31, 1, 81, 43}},
+        {"-a*b", kTypeReel, {33, 81, 41, 42, 1, 1, 81}},
+        {"-a+b", kTypeReel, {1, 81, 41, 31, 1, 81, 42}},
+        {"-a^2", kTypeReel, {3, 81, 41, 1, 1, 81}},
+        {"a*vec(u)&vec(v)", kTypeReel, {71, 81, 42, 44, 33, 1, 41, 81}},
+        {"a*b^c", kTypeReel, {42, 81, 42, 43, 33, 1, 41, 81}},
+        {"(a+1)!", kTypeReel, {31, 81, 41, 13, 5, 1, 81}},
+        {"a!b", kTypeReel, {5, 81, 41, 33, 1, 81, 42}},
+        {"a<b<c", kTypeRelation, {38, 81, 41, 42, 38, 82, 42, 43, 47, 1, 81, 82}},
+        {"a<=b<c", kTypeRelation, {40, 81, 41, 42, 38, 82, 42, 43, 47, 1, 81, 82}},
+        {"a>b>=c", kTypeRelation, {37, 81, 41, 42, 39, 82, 42, 43, 47, 1, 81, 82}},
+        {"a<b<c<k", kTypeRelation, {38, 81, 41, 42, 38, 82, 42, 43, 47, 83,
+                                    81, 82, 38, 84, 43, 44, 47, 1,  83, 84}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.texte);
+        const auto r = Compile(c.texte, c.type);
+        const auto code = Code(r);
+        const auto entete = 3 + r.formule.NombreObjetsCites;
+        ASSERT_GE(code.size(), entete);
+        EXPECT_EQ(std::vector<int>(code.begin() + entete, code.end()), c.operations);
+    }
+}
+
+// Merging lowers the slots above the removed record; folding only takes records
+// whose operands are all constants, and a constant left unused by a one-operand
+// power keeps its slot.
+TEST_F(Compilateur, MergingAndFoldingRenumberTheSlots) {
+    auto r = Compile("sin(a)+sin(a)+b");
+    EXPECT_EQ(Code(r),
+              (std::vector<int>{8, 2, 0, a, b, 13, 81, 41, 31, 82, 81, 81, 31, 1, 82, 42}));
+    r = Compile("a*b+b*a");
+    EXPECT_EQ(Code(r),
+              (std::vector<int>{8, 2, 0, a, b, 33, 81, 41, 42, 33, 82, 42, 41, 31, 1, 81, 82}));
+    r = Compile("2*3*a");
+    EXPECT_EQ(Code(r), (std::vector<int>{8, 1, 0, a, 33, 1, 13, 41}));
+    EXPECT_EQ(r.formule.DerniereConstante, 13);
+    EXPECT_EQ(r.formule.Constantes[0], 6);
+    r = Compile("a*2*3");
+    EXPECT_EQ(Code(r), (std::vector<int>{8, 1, 0, a, 33, 81, 41, 13, 33, 1, 81, 14}));
+    EXPECT_EQ(r.formule.DerniereConstante, 14);
+    r = Compile("a^3");
+    EXPECT_EQ(Code(r), (std::vector<int>{8, 1, 0, a, 4, 1, 41}));
+    EXPECT_EQ(r.formule.DerniereConstante, 13);
+    EXPECT_EQ(r.formule.Constantes[0], 3);
+
+    std::uint16_t erreur = 0;
+    auto fc = CompileFormule(*f, "x;x\xb2-3x+1", 1, kTypeReel, erreur);
+    ASSERT_NE(fc, nullptr);
+    r.formule = *fc;
+    EXPECT_EQ(Code(r), (std::vector<int>{8, 0, 1, 8, 3, 81, 4, 33, 82, 14, 4, 32, 83, 81, 82, 31, 1,
+                                         83, 15}));
+    EXPECT_EQ(fc->DerniereConstante, 15);
+    EXPECT_EQ(fc->Constantes[1], 3);
+    EXPECT_EQ(fc->Constantes[2], 1);
+
+    // 28 constants in use: the first fold finds no slot for its result.
+    std::string nombres = "1";
+    for (int n = 2; n <= 28; ++n)
+        nombres += "+" + std::to_string(n);
+    EXPECT_EQ(Compile(nombres).erreur, 549);
+}
+
+// Where the letters of points, functions and vector parameters take their
+// slots, and what the record says of the whole expression.
+TEST_F(Compilateur, SlotsOfLettersAndWhatTheRecordTells) {
+    auto r = Compile("dist(A,B)+a");
+    EXPECT_EQ(r.formule.CaseLettre[1], 43);
+    EXPECT_EQ(r.formule.CaseLettre[2], 45);
+    EXPECT_EQ(r.formule.DerniereCaseObjet, 45);
+    // A function takes no slot: the next object gets the same one.
+    r = Compile("a*f(b)");
+    EXPECT_EQ(Code(r), (std::vector<int>{8, 3, 0, a, fn, b, 202, 81, 1, 42, 33, 1, 41, 81}));
+    EXPECT_EQ(r.formule.CaseLettre[1], 42);
+    EXPECT_EQ(r.formule.CaseLettre[2], 42);
+    EXPECT_EQ(r.formule.DerniereCaseObjet, 42);
+
+    FormuleCompilee fc;
+    DeclareParametre(fc, 'w', kTypeVecteur);
+    DeclareParametre(fc, 't', kTypeReel);
+    fc.TypeResultat = kTypeVecteur;
+    fc.TexteSource = core::CountedString<120>::from("t*vec(w)", core::Overflow::Cut);
+    std::uint16_t erreur = 0;
+    CompileExpression(*f, fc, false, erreur);
+    EXPECT_EQ(erreur, 0);
+    EXPECT_EQ(fc.CaseLettre[1], 6);
+    r.formule = fc;
+    EXPECT_EQ(Code(r), (std::vector<int>{14, 0, 2, 14, 8, 111, 1, 6, 4}));
+
+    const std::pair<const char*, int> racines[] = {
+        {"a-b*c", '-'}, {"a*b+c", '+'}, {"sin(a)", 20}, {"2a", '*'}};
+    for (const auto& [texte, racine] : racines)
+        EXPECT_EQ(Compile(texte).formule.OperateurPrincipal, racine) << texte;
+    EXPECT_FALSE(Compile("vec(A,B)", kTypeVecteur).formule.MesureLongueur);
+    EXPECT_FALSE(Compile("a^2").formule.MesureLongueur);
+    // A record compiled again is built afresh.
+    fc = FormuleCompilee{};
+    fc.TexteSource = core::CountedString<120>::from("AB", core::Overflow::Cut);
+    CompileExpression(*f, fc, false, erreur);
+    EXPECT_TRUE(fc.MesureLongueur);
+    fc.TexteSource = core::CountedString<120>::from("(a", core::Overflow::Cut);
+    CompileExpression(*f, fc, false, erreur);
+    EXPECT_EQ(erreur, 646);
+    fc.TexteSource = core::CountedString<120>::from("a+1", core::Overflow::Cut);
+    CompileExpression(*f, fc, false, erreur);
+    EXPECT_EQ(erreur, 0);
+    EXPECT_FALSE(fc.MesureLongueur);
+    r.formule = fc;
+    EXPECT_EQ(Code(r), (std::vector<int>{8, 1, 0, a, 31, 1, 41, 13}));
+    EXPECT_EQ(fc.DerniereCaseObjet, 41);
+    EXPECT_EQ(fc.DerniereConstante, 13);
+}
+
+// A text too long for the record that keeps it is refused, never cut into
+// another formula: neither the text given nor the text kept after rewriting.
+TEST_F(Compilateur, TextsThatOutgrowTheirRoomAreRefused) {
+    std::uint16_t erreur = 0;
+    // 57 parentheses around a, then +12345: 121 characters.
+    const std::string long_ = std::string(57, '(') + "a" + std::string(57, ')') + "+12345";
+    ArgumentErreur1.clear();
+    EXPECT_EQ(CompileFormule(*f, long_, 1, kTypeReel, erreur), nullptr);
+    EXPECT_EQ(erreur, 547);
+    EXPECT_EQ(ArgumentErreur1.view(), long_.substr(0, 80));
+    // Blanks do not count.
+    auto fc = CompileFormule(*f, "  " + long_.substr(0, 120) + "  ", 1, kTypeReel, erreur);
+    ASSERT_NE(fc, nullptr);
+    EXPECT_EQ(erreur, 0);
+    EXPECT_EQ(fc->Constantes[0], 1234);
+
+    // The parameter's character before 120 characters of text.
+    std::string corps = "x+(11";
+    while (corps.size() < 119)
+        corps += "+1";
+    corps += ")";
+    EXPECT_EQ(CompileFormule(*f, "x;" + corps, 1, kTypeReel, erreur), nullptr);
+    EXPECT_EQ(erreur, 547);
+    fc = CompileFormule(*f, "x;" + corps.substr(2), 1, kTypeReel, erreur);
+    ASSERT_NE(fc, nullptr);
+    EXPECT_EQ(fc->TexteSource.view(), "x(11" + corps.substr(5));
+
+    // " et " is kept with its blanks.
+    std::string relation = "a>1";
+    while (relation.size() < 110)
+        relation += "etb>1";
+    EXPECT_EQ(CompileFormule(*f, relation, 1, kTypeRelation, erreur), nullptr);
+    EXPECT_EQ(erreur, 547);
+
+    // In the dialog, each distance is written out.
+    std::string distances = "AB";
+    for (int k = 0; k < 39; ++k)
+        distances += "+AB";
+    FormuleCompilee dialogue;
+    dialogue.TexteSource = core::CountedString<120>::from(distances, core::Overflow::Cut);
+    CompileExpression(*f, dialogue, true, erreur);
+    EXPECT_EQ(erreur, 547);
+    dialogue.TexteSource = core::CountedString<120>::from("AB+AB", core::Overflow::Cut);
+    CompileExpression(*f, dialogue, true, erreur);
+    EXPECT_EQ(erreur, 0);
+    EXPECT_EQ(dialogue.TexteSource.view(), "dist(A,B)+dist(A,B)");
+}
+
+// How names are read: longest first, never past four characters; keywords go
+// before names; a warning lets the record be used.
+TEST_F(Compilateur, NamesKeywordsAndWarnings) {
+    f.Ajoute(8, 115, "qrstu", {1});
+    ArgumentErreur1.clear();
+    EXPECT_EQ(Compile("qrstu").erreur, 521);
+    EXPECT_EQ(ArgumentErreur1.view(), "qrstu");
+    EXPECT_EQ(Compile("a+zq1'\"+1").erreur, 521);
+    EXPECT_EQ(ArgumentErreur1.view(), "zq1'\"");
+    // "pi" is the constant even where a point I would make it a distance.
+    f.Ajoute(1, 1, "I", {1, 0});
+    auto r = Compile("PI");
+    EXPECT_TRUE(r.formule.EstConstante);
+    EXPECT_EQ(r.formule.Constantes[0], kPi);
+    f.Ajoute(8, 115, "pin", {1});
+    EXPECT_EQ(Compile("pin").erreur, 521);
+    EXPECT_EQ(ArgumentErreur1.view(), "n");
+
+    std::uint16_t erreur = 0;
+    auto fc = CompileFormule(*f, ";a", 1, kTypeReel, erreur);
+    ASSERT_NE(fc, nullptr);
+    EXPECT_EQ(fc->NombreParametres, 0);
+    r.formule = *fc;
+    EXPECT_EQ(Code(r), (std::vector<int>{8, 1, 0, a}));
+    // The invalid object is a warning: the record is kept and complete.
+    f->ObjetsFigure[std::size_t(a)].NonValide = true;
+    fc = CompileFormule(*f, "a+1", 2, kTypeReel, erreur);
+    EXPECT_EQ(erreur, 421);
+    ASSERT_NE(fc, nullptr);
+    EXPECT_EQ(fc->TexteSource.view(), "A+1");
+    EXPECT_EQ(CompileFormule(*f, "a+", 2, kTypeReel, erreur), nullptr);
+    EXPECT_EQ(erreur, 547);
+    f->ObjetsFigure[std::size_t(a)].NonValide = false;
+    // Forbidden objects are refused from mode 2 on.
+    f->ObjetsFigure[std::size_t(a)].Drapeaux = kDrapeauAccesInterdit;
+    for (std::uint8_t mode : {0, 1, 2, 4}) {
+        ArgumentErreur1.clear();
+        fc = CompileFormule(*f, "a+1", mode, kTypeReel, erreur);
+        EXPECT_EQ(erreur, mode >= 2 ? 584 : 0) << int(mode);
+        EXPECT_EQ(ArgumentErreur1.view(), mode >= 2 ? "a" : "a+1") << int(mode);
+    }
 }
 
 TEST_F(Compilateur, ARecurrenceCannotNameItsOwnSequence) {
@@ -595,6 +893,27 @@ TEST_F(Compilateur, ARecurrenceCannotNameItsOwnSequence) {
     CompileExpression(*f, fc, false, erreur);
     EXPECT_EQ(erreur, 566);
     EXPECT_EQ(ArgumentErreur1.view(), "s(n+1)");
+    // Its own name not yet an object; a real of that name must be a term.
+    NomSuiteEnCours = 'w';
+    fc.TexteSource = core::CountedString<120>::from("w+1", core::Overflow::Cut);
+    CompileExpression(*f, fc, false, erreur);
+    EXPECT_EQ(erreur, 566);
+    EXPECT_EQ(ArgumentErreur1.view(), "w");
+    DefinitionEnCours = 151;
+    CompileExpression(*f, fc, false, erreur);
+    EXPECT_EQ(erreur, 567);
+    DefinitionEnCours = 150;
+    f.Ajoute(8, 115, "w", {1});
+    CompileExpression(*f, fc, false, erreur);
+    EXPECT_EQ(erreur, 564);
+    fc.TexteSource = core::CountedString<120>::from("w(3+1", core::Overflow::Cut);
+    CompileExpression(*f, fc, false, erreur);
+    EXPECT_EQ(erreur, 547);
+    fc.TexteSource = core::CountedString<120>::from("w(\xfb+1)", core::Overflow::Cut);
+    CompileExpression(*f, fc, false, erreur);
+    EXPECT_EQ(erreur, 566);
+    EXPECT_EQ(ArgumentErreur1.view(), "w(w(n-1)+1)");
+    NomSuiteEnCours = 's';
     fc.TexteSource = core::CountedString<120>::from("\xfb/2+n", core::Overflow::Cut);
     CompileExpression(*f, fc, false, erreur);
     EXPECT_EQ(erreur, 0);
@@ -615,6 +934,8 @@ TEST(TextesDeSuite, TermsFollowedByAPowerOrAFactorialAreParenthesised) {
         {"f(x)^2", "f(x)^2"},
         {"u_(n-1)^2+v_(n)!", "(u_(n-1))^2+(v_(n))!"},
         {"u_((n+1))^2", "(u_((n+1)))^2"},
+        {"2+u_(n-1)^2*v_(n)!", "2+(u_(n-1))^2*(v_(n))!"},
+        {"u_(n+(1))^2", "(u_(n+(1)))^2"},
     };
     for (auto [texte, attendu] : cas) {
         ParentheseTermesSuite(texte);
@@ -623,6 +944,32 @@ TEST(TextesDeSuite, TermsFollowedByAPowerOrAFactorialAreParenthesised) {
     std::string carres = "x\xb2+y\xb2";
     CarreEnPuissance(carres);
     EXPECT_EQ(carres, "x^2+y^2");
+    carres = "\xb2\xb2";
+    CarreEnPuissance(carres);
+    EXPECT_EQ(carres, "^2^2");
+}
+
+// Each keyword becomes its one-byte token and comes back as the same word.
+TEST(MotsCles, KeywordsAndTheirTokens) {
+    const std::pair<const char*, int> mots[] = {
+        {"arccos", 11}, {"arcsin", 12}, {"arctan", 13}, {"rac", 14}, {"min", 15},  {"max", 16},
+        {"sqrt", 17},   {"abs", 18},    {"cos", 19},    {"sin", 20}, {"tan", 21},  {"exp", 22},
+        {"int", 23},    {"ln", 24},     {"anp", 25},    {"cnp", 26}, {"vec", 27},  {"norm", 28},
+        {"dist", 29},   {"pi", 227},    {"et", 244},    {"ou", 245}, {"non", 246}, {"<=", 243},
+        {">=", 242},    {"<>", 165},    {"[", '('},     {"]", ')'},  {"SQRT", 17}, {"Pi", 227},
+    };
+    for (const auto& [mot, jeton] : mots) {
+        std::string texte = mot;
+        CodeMotsCles(texte);
+        EXPECT_EQ(texte, std::string(1, static_cast<char>(jeton))) << mot;
+    }
+    std::string texte =
+        std::string{char(31), '(', 'A', ',', 'B', ')'} + "\xe3\xf3\xf2\xa5\x1d\x0e\x11";
+    DecodeMotsCles(texte);
+    EXPECT_EQ(texte, "vec(A,B)pi<=>=<>distracsqrt");
+    texte = "\xf4\xf5\xf6";
+    DecodeMotsCles(texte);
+    EXPECT_EQ(texte, " et  ou  non ");
 }
 
 } // namespace
@@ -698,15 +1045,17 @@ TEST_F(CompilateurParTexte, FormulasOfFigureTextLines) {
     EXPECT_EQ(Objet("z"), 0);
 }
 
-// A formula keeps 120 characters once its blanks are gone.
-TEST_F(CompilateurParTexte, LongTextsAreCut) {
+// A formula holds 120 characters once its blanks are gone; a longer one is
+// refused rather than cut into another formula.
+TEST_F(CompilateurParTexte, TextsLongerThanTheirRoomAreRefused) {
     using R = std::pair<Real6, std::uint16_t>;
     std::string texte = "1";
     for (int k = 0; k < 59; ++k)
         texte += "+0";
     EXPECT_EQ(Valeur(texte), (R{1, 0}));
-    EXPECT_EQ(Valeur(texte + "+5"), (R{0, 547})) << "cut after its last +";
+    EXPECT_EQ(Valeur(texte + "+5"), (R{0, 547}));
     EXPECT_EQ(Valeur(" " + texte + "  "), (R{1, 0}));
+    EXPECT_EQ(Valeur(std::string(120, '1') + "0").second, 547);
 }
 
 } // namespace
