@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "string_table.h"
 
@@ -29,6 +30,9 @@ Texte AvecSautsDeLigne(std::string_view texte) {
 
 std::string RemplitArgumentsLong(std::string_view modele, std::string_view arguments) {
     std::string texte(modele);
+    // Which characters come from the model: an item put in is never taken for a
+    // later placeholder (a displayed text "#2" must stay "#2").
+    std::vector<bool> dumodele(texte.size(), true);
     std::string_view reste = arguments;
     for (int k = 1; !reste.empty(); ++k) {
         std::string element;
@@ -44,15 +48,26 @@ std::string RemplitArgumentsLong(std::string_view modele, std::string_view argum
         std::string marque = "#";
         marque += std::to_string(k);
         std::string resultat;
+        std::vector<bool> origine;
         std::size_t debut = 0;
         for (auto pos = texte.find(marque); pos != std::string::npos;
-             pos = texte.find(marque, debut)) {
+             pos = texte.find(marque, pos + 1)) {
+            if (!std::all_of(dumodele.begin() + std::ptrdiff_t(pos),
+                             dumodele.begin() + std::ptrdiff_t(pos + marque.size()),
+                             [](bool b) { return b; }))
+                continue;
             resultat.append(texte, debut, pos - debut);
+            origine.insert(origine.end(), dumodele.begin() + std::ptrdiff_t(debut),
+                           dumodele.begin() + std::ptrdiff_t(pos));
             resultat.append(element);
+            origine.insert(origine.end(), element.size(), false);
             debut = pos + marque.size();
+            pos = debut - 1;
         }
         resultat.append(texte, debut);
+        origine.insert(origine.end(), dumodele.begin() + std::ptrdiff_t(debut), dumodele.end());
         texte = std::move(resultat);
+        dumodele = std::move(origine);
     }
     return texte;
 }

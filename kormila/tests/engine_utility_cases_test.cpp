@@ -66,8 +66,9 @@ TEST(EngineUtilityCases, PlaceholdersFromAList) {
         {"#1 #2 #3", "A;;C", "A  C"},
         // A list that ends in ";" has nothing left for the next placeholder.
         {"#1 #2", "A;", "A #2"},
-        // Text put in by an earlier item is searched by a later one.
-        {"#1 #2", "#2;B", "B B"},
+        // Text put in by an earlier item is not taken for a later placeholder.
+        {"#1 #2", "#2;B", "#2 B"},
+        {"#2 : #1", "#2;T", "T : #2"},
         {"#10 #1", "A;B", "A0 A"},
         {"#1 #2 #2", "A;B;C", "A B B"},
         {"Point #1", "A;B", "Point A;B"},
