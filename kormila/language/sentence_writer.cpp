@@ -512,8 +512,12 @@ std::string Ecrivain::Queue() const {
         int autre = 0;
         for (int j = 9; j <= f.NombreObjets && !autre; ++j) {
             const auto& p = f.ObjetsFigure[std::size_t(j)];
-            if (j != i && p.CodeConstruction == code && Antecedent1(f, j) == Antecedent1(f, i) &&
-                Antecedent2(f, j) == Antecedent2(f, i) && !AccesInterdit(p) &&
+            // The dialog redefines both points of the pair from the modified
+            // one's data: a point on another circle is no partner.
+            bool memes = p.NombreAntecedents == o.NombreAntecedents;
+            for (int k = 1; memes && k <= o.NombreAntecedents; ++k)
+                memes = Antecedent(f, j, k) == Antecedent(f, i, k);
+            if (j != i && p.CodeConstruction == code && memes && !AccesInterdit(p) &&
                 PremierPointIntersection(p) != PremierPointIntersection(o))
                 autre = j;
         }

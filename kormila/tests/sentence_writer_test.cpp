@@ -670,6 +670,73 @@ TEST(PhrasesCas, SentencesOfSmallFiguresCaseByCase) {
          "v suite définie à partir de 0 par v(n)=u(n)+1\n",
          "v", "v suite définie à partir de 0 par v(n)=u(n)+1", "0;u(n)+1;v",
          "\\v_(n)=u_(n)+1;s:n,v,u\\"},
+        // A displayed text that looks like a placeholder is written as it is.
+        {"T affichage du texte: #2\n", "T", "T affichage du texte: #2", "#2;T", nullptr},
+        {"a réel libre\nT affichage du texte: a vaut val(a,2)\n", "T",
+         "T affichage du texte: a vaut val(a,2)", "a vaut val(a,2);T",
+         "affichage du texte: a vaut val(\\a;s:a\\,\\2\\)"},
+        // The partner of an intersection point has the same line and circle,
+        // and is the other one of the two.
+        {"c cercle de centre A passant par B\nc2 cercle de centre B passant par C\n"
+         "I point d'intersection 1 de la droite (AB) et du cercle c2\n"
+         "J point d'intersection 2 de la droite (AB) et du cercle c\n",
+         "J", nullptr, "AB;c;J", nullptr},
+        {"c cercle de centre A passant par B\n"
+         "I point d'intersection 1 de la droite (CD) et du cercle c\n"
+         "J point d'intersection 2 de la droite (AB) et du cercle c\n",
+         "J", nullptr, "AB;c;J", nullptr},
+        {"c cercle de centre A passant par B\n"
+         "I point d'intersection 2 de la droite (AB) et du cercle c\n"
+         "J point d'intersection 2 de la droite (AB) et du cercle c\n",
+         "J", nullptr, "AB;c;J", nullptr},
+        {"c cercle de centre A passant par B\nc2 cercle de centre B passant par C\n"
+         "I point d'intersection 1 des cercles c2 et c\n"
+         "K point d'intersection 1 des cercles c et c2\n"
+         "J point d'intersection 2 des cercles c et c2\n",
+         "J", nullptr, "c;c2;KJ", nullptr},
+        // ox and oy are bare formulas, o is a scalar like any point.
+        {"M point libre sur la droite ox\n", "M", "M point libre sur la droite ox", "ox;M",
+         "\\M;s:M\\ point libre sur la droite \\ox\\"},
+        {"k cercle de centre o passant par A\n", "k", "k cercle de centre o passant par A", "o;A;k",
+         "cercle de centre \\o;s:o\\ passant"},
+        {"h demi-plan ouvert limité par la droite (AB) et contenant C\n", "h",
+         "h demi-plan ouvert limité par la droite (AB) et contenant C", "ouvert;AB;C;h", nullptr},
+        {"G barycentre de (A,1)\n", "G", "G barycentre de (A,1)", "(A,1);G", nullptr},
+        // The other sentence of a homothety is written with the first one.
+        {"P image de C par l'homothétie de centre D telle que A donne B\n", "P",
+         "P image de C par l'homothétie de centre D transformant A en B", "D;A;B;C;P", nullptr},
+        {"I milieu du segment [AB]\nJ milieu du segment [BC]\n"
+         "it (touche a) itération: I, J en remplaçant A, B respectivement par I, J\n",
+         "it", "it (touche A) itération: I, J en remplaçant A, B respectivement par I, J",
+         "I, J;A, B;I, J;A;it", nullptr},
+        {"c3 (touche k) valeur(s) de C, D affectée(s) à A, B\n", "c3",
+         "c3 (touche K) valeur(s) de C, D affectée(s) à A, B", "A, B;C, D;K;c3", nullptr},
+        // The unit closes the variants after every other parenthesis.
+        {"G barycentre de (A,1) (B,AB) (unité de longueur Uoxy)\n", "G",
+         "G barycentre de (A,1) (B,AB) (unité de longueur Uoxy)", "(A,1) (B,AB);G;Uoxy", nullptr},
+        {"P image de A dans la similitude (centre D angle 90 (degré) rapport AB (unité de "
+         "longueur Uoxy))\n",
+         "P",
+         "P image de A dans la similitude (centre D angle 90 (degré) rapport AB (unité de longueur "
+         "Uoxy))",
+         "degré;D;90;AB;A;P;Uoxy", nullptr},
+        // Formulas: squares, distances, the order of the scalars.
+        {"a réel libre\nf fonction: x|->x²+a\n", "f", "f fonction: x|->x²+a", "x;x²+a;f",
+         "\\x^2+a;s:x,a\\"},
+        {"f fonction: x|->x+ABCD\n", "f", nullptr, nullptr, "\\x+dist(A,B)dist(C,D);s:x\\"},
+        {"f fonction: x|->xAB\n", "f", nullptr, nullptr, "\\xdist(A,B);s:x\\"},
+        {"a réel libre\nb réel libre\nf fonction: x|->b*x+a\n", "f", nullptr, nullptr,
+         "\\b*x+a;s:x,b,a\\"},
+        {"u suite définie à partir de 0 par u(n)=n+1\nf fonction: x|->x+u(2)^2\n", "f",
+         "f fonction: x|->x+u(2)^2", nullptr, "\\x+(u_(2))^2;s:x,u\\"},
+        {"a réel libre\nd droite d'équation aX+Y=1 (repère Roxy)\n", "d",
+         "d droite d'équation aX+Y=1 (repère Roxy)", "Roxy;aX+Y=1;d", "\\aX+Y=1;s:X,Y,a\\"},
+        {"a réel libre\nu suite définie à partir de 0 par u(n)=a*u(n-1) et le premier terme 1\n",
+         "u", nullptr, "0;1;a*u(n-1);u", "\\u_(n)=a*u_(n-1);s:n,u,a\\"},
+        {"a réel libre\n"
+         "P courbe en polaires: rho=1+a*t, t décrivant [0,6] (100 points, repère Roxy)\n",
+         "P", "P courbe en polaires: rho=1+a*t, t décrivant [0,6] (100 points, repère Roxy)",
+         "Roxy;t;1+a*t;0  6;100;P", "\\1+a*~q;s:~q,a\\"},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.figure);
@@ -787,6 +854,34 @@ TEST(PhrasesLongues, ADefinitionLongerThanASentenceIsNotCut) {
     EXPECT_GT(ligne.size(), 257u);
     EXPECT_EQ(figure.Texte(), "");
     EXPECT_EQ(figure.erreur, kLigneNonEcrite);
+}
+
+// The export fills a counted string: a longer list is cut to its 255 bytes,
+// an object it cannot describe gives an empty one.
+TEST(PhrasesLongues, TheAnalysisExportStaysWithinItsCountedString) {
+    std::string points, liste;
+    for (int n = 10; n < 64; ++n) {
+        const std::string nom = test::NomNumerote('P', n);
+        points += nom + " point libre\n";
+        liste += (liste.empty() ? "" : ",") + nom;
+    }
+    test::FigureLue figure(
+        test::TexteFigureDe(points + "bl (touche K) dessin en bloc de " + liste));
+    ASSERT_EQ(figure.ligneArret, 0);
+    const int bl = ObjetDeNom(*figure.f, "bl");
+    ASSERT_NE(bl, 0);
+    bool marque = false;
+    const std::string entiere = DecritObjet(*figure.f, bl, StylePhrase::Analyse, marque);
+    ASSERT_GT(entiere.size(), 255u);
+    unsigned char texte[300];
+    for (const int objet : {bl, 0, 1, 3, 8, figure.f->NombreObjets + 1}) {
+        SCOPED_TRACE(objet);
+        std::fill(std::begin(texte), std::end(texte), 0xAA);
+        ANALYSEOBJET(&*figure.f, std::uint8_t(objet), texte);
+        const std::string attendu = objet == bl ? entiere.substr(0, 255) : "";
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(texte + 1), texte[0]), attendu);
+        EXPECT_EQ(texte[256], 0xAA);
+    }
 }
 
 } // namespace
