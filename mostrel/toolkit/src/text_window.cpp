@@ -38,8 +38,9 @@ void Text::LoadResources() {
     }
     if (RsrFind(&context, nullptr, "Anorm", kRsrChar))
         attribute = std::uint8_t(RsrChar(&context, nullptr, "Anorm"));
-    if (RsrFind(&context, nullptr, "HotKey", kRsrInt))
-        hot_key = std::uint16_t(RsrInt(&context, nullptr, "HotKey"));
+    // Unlike a plain window's, a text's hot key is taken as read: a missing or
+    // zero "HotKey" clears it.
+    hot_key = std::uint16_t(RsrInt(&context, nullptr, "HotKey"));
     // Sizes beyond a byte or below zero are not cell sizes: keep the defaults.
     auto size_of = [&](const char* key, std::uint8_t current) {
         const int v = int_of(key, current);
