@@ -207,8 +207,10 @@ void Border::KeyboardMove() {
         const Rect inside = RectIntersect(next, bounds);
         if (inside.empty() || Width(inside) < 2 || Height(inside) < 2) {
             ErrorBeep();
-            next = Rect{bounds.x1, bounds.y1, std::int16_t(bounds.x1 + control_w),
-                        std::int16_t(bounds.y1 + control_h)};
+            // Back at the bounds' corner at the control's own size: a move
+            // must not resize it.
+            next = Rect{bounds.x1, bounds.y1, std::int16_t(bounds.x1 + control_w - 1),
+                        std::int16_t(bounds.y1 + control_h - 1)};
         }
         band = next;
     }

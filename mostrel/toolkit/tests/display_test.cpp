@@ -24,6 +24,7 @@
 #include "mostrel/keyboard.h"
 #include "mostrel/mouse.h"
 #include "mostrel/text_screen.h"
+#include "test_files.h"
 
 namespace mostrel {
 namespace {
@@ -1114,18 +1115,18 @@ TEST_F(DisplayTest, TextPlacementsAsWritten) {
 
 TEST_F(BorderTest, BandsOutOfBoundsAndMouseDrags) {
     Open(0);
-    // Pushed off the top of the screen: back at its corner, one pixel larger.
+    // Pushed off the top of the screen: back at its corner, at its own size.
     KeyPushBack(13); // more keys than the event queue holds: read last first
     for (int i = 0; i < 18; ++i)
         KeyPushBack(0x148);
     Event hot = Key(0x13F);
     border->HandleEvent(hot);
     EXPECT_EQ(Beeps(), 1);
-    EXPECT_EQ(framed->rect, (Rect{0, 0, 20, 40}));
+    EXPECT_EQ(framed->rect, (Rect{0, 0, 19, 39}));
     // The bottom-right corner follows the mouse.
     EventPut(testing::Mouse(kEvMouseMove, 40, 50));
     EventPut(testing::Mouse(kEvMouseUp, 40, 50));
-    Event corner = testing::Mouse(kEvMouseDown, 20, 40);
+    Event corner = testing::Mouse(kEvMouseDown, 19, 39);
     border->HandleEvent(corner);
     EXPECT_TRUE(corner.consumed);
     EXPECT_EQ(framed->rect, (Rect{0, 0, 40, 50}));
@@ -1757,6 +1758,918 @@ TEST_F(BorderTest, TextBackgroundAndBorderCasesAsWritten) {
              return s;
          },
          "100,100,119,1391 100,100,119,1391 100,100,119,1391 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.run(), c.expected);
+    }
+    FontLibraryFree();
+}
+
+} // namespace
+} // namespace mostrel
+
+namespace mostrel {
+namespace {
+
+// The bounding rectangle of the pixels of a colour within a screen area.
+Rect ColourBox(int colour, const Rect& within) {
+    GraphicsDriver& drv = *Screen().driver;
+    Rect box{0, 0, -1, 0};
+    for (int y = within.y1; y <= within.y2; ++y)
+        for (int x = within.x1; x <= within.x2; ++x)
+            if (drv.DrvGetPixel(x, y) == colour)
+                box = box.empty()
+                          ? Rect{std::int16_t(x), std::int16_t(y), std::int16_t(x), std::int16_t(y)}
+                          : RectUnion(box, Rect{std::int16_t(x), std::int16_t(y), std::int16_t(x),
+                                                std::int16_t(y)});
+    return box;
+}
+
+// A text of 10 by 3 cells of 8 by 14 pixels placed right in a window whose
+// left edge is at screen x 3, inside a control 10 pixels below the top: where
+// the cells land, what fills, scrolls and repaints touch, and what loading and
+// laying out give, case by case.
+TEST_F(DisplayTest, TextCellsOffTheColumnGridCases) {
+    StartMachine(
+        std::string("flag VGA 1\n") + kValues +
+        "*.Cells Region r 3 0 103 50\n*.Cells Ysize i 14\n*.Cells Ydelta i 0\n"
+        "*.Cells Xsize i 8\n*.Cells DX i 10\n*.Cells DY i 3\n*.Cells Anorm c 0x1E\n"
+        "*.Keyed HotKey i 0x13B\n*.Keyed Mouse c 3\n"
+        "*.NoColumns DX i 0\n*.NoColumns DY i 3\n*.Minus DX i -1\n*.Minus DY i 3\n"
+        "*.One DX i 1\n*.One DY i 1\n*.Blue DX i 10\n*.Blue DY i 3\n*.Blue Anorm c 0x1E\n"
+        "*.Bare DX i 2\n*.Bare DY i 1\n"
+        "*.Big Ysize i 14\n*.Big Ydelta i 0\n*.Big Xsize i 8\n"
+        "*.Twelve Ysize i 12\n*.Twenty Font i 1\n*.Twenty Ysize i 20\n*.Twenty Ydelta i 2\n"
+        "*.Small Font i 0\n*.Small Ysize i 14\n*.Narrow Xsize i 4\n*.Zero Xsize i 0\n"
+        "*.Nine Xsize i 9\n*.Sixteen Xsize i 16\n"
+        "*.Over Ysize i 10\n*.Over Ydelta i 12\n*.Even Ysize i 14\n*.Even Ydelta i 14\n"
+        "*.Where Region r 10 20 60 50\n"
+        "*.BackGrnd Fill i 3\n*.BackGrnd HotKey i 0x13B\n*.BackGrnd Mouse c 2\n"
+        "*.Blank Fill i 0\n"
+        "*.Ic Pixels ms \"12\" \"3*\"\n*.Ic Attrs mc 0x1E 0x2A 0x3B 0x4C\n");
+    ASSERT_EQ(FontLibraryLoad(FENOLUX_FONTS_TBL), 1);
+    ASSERT_EQ(DisplayInit(), 1);
+    GraphicsDriver& drv = *Screen().driver;
+    auto* owner = new Frame({0, 10, 199, 109});
+    owner->inner = {0, 0, 199, 99};
+    auto* text = new Text("Cells", 0, kCellsRight);
+    WinInsert(owner, text);
+    WinOpen(owner, Display());
+    Display()->FocusChild(owner);
+    ASSERT_TRUE(owner->Is(kWinActive));
+    Text& t = *text;
+    auto* sheet = new Frame({0, 200, 639, 479});
+    sheet->inner = {0, 0, 639, 279};
+    WinOpen(sheet, Display());
+    auto text_of = [&](const char* name, std::uint8_t placement) {
+        auto* made = new Text(name, 0, placement);
+        WinInsert(sheet, made);
+        made->LoadResources();
+        return std::unique_ptr<Text, void (*)(Text*)>(made, [](Text* gone) {
+            WinRemove(gone->parent, gone);
+            delete gone;
+        });
+    };
+    // Laid out in an area of the sheet: placement, buffer and cell height.
+    auto laid = [&](std::uint8_t placement, int columns, int rows, int height, Rect area) {
+        auto made = text_of("Plain", placement);
+        made->cell_height = std::uint8_t(height);
+        if (columns > 0)
+            made->buffer = std::make_unique<CellBuffer>(std::int16_t(columns), std::int16_t(rows));
+        made->Layout(&area);
+        return Show(made->rect) + " " + Show(area) + " " + std::to_string(made->origin_x) + " " +
+               std::to_string(made->origin_y) + " " + std::to_string(made->column_offset);
+    };
+    auto pixels = [&](std::initializer_list<Point> at) {
+        std::string s;
+        for (Point p : at)
+            s += std::to_string(drv.DrvGetPixel(p.x, p.y)) + " ";
+        return s;
+    };
+    const Rect all_cells{-1, -1, 11, 4};
+    // Everything of the text to one colour.
+    auto wipe = [&](int colour) { TextFillCells(t, all_cells, colour, true, nullptr); };
+    // The pixels a fill of cells (0, 0, 1, 0) covers with these cell sizes.
+    auto filled = [&](int height, int gap, bool outset, const Rect* clip) {
+        wipe(0);
+        t.cell_height = std::uint8_t(height);
+        t.gap = std::uint8_t(gap);
+        TextFillCells(t, {0, 0, 1, 0}, 4, outset, clip);
+        t.cell_height = 14;
+        t.gap = 0;
+        return Show(ColourBox(4, {3, 10, 102, 59}));
+    };
+    // A marker in a cell, then a scroll, then where the marker is.
+    auto scrolled = [&](Point marker, const std::function<void()>& scroll, Point probe) {
+        wipe(0);
+        TextFillCells(t, {marker.x, marker.y, marker.x, marker.y}, 5, false, nullptr);
+        scroll();
+        return pixels({probe});
+    };
+    struct Case {
+        const char* what;
+        std::function<std::string()> run;
+        std::string expected;
+    };
+    const Case cases[] = {
+        // Where the cells stand.
+        {"origin on the next column of the screen, cells right, centred rows",
+         [&] {
+             return std::to_string(t.origin_x) + " " + std::to_string(t.origin_y) + " " +
+                    std::to_string(t.column_offset) + " " + std::to_string(t.row_offset) + " " +
+                    Show(t.rect);
+         },
+         "5 4 1 0 3,0,102,49"},
+        {"cells to screen: offsets, sizes, pixel origin and the owners' origins",
+         [&] {
+             return Show(TextCellsToScreen(t, {0, 0, 0, 0})) + " " +
+                    Show(TextCellsToScreen(t, {0, 0, 9, 2})) + " " +
+                    Show(TextCellsToScreen(t, {2, 1, 3, 2}));
+         },
+         "16,14,23,27 16,14,95,55 32,28,47,55"},
+        {"screen to cells: the cells that hold the pixels, cut to the buffer",
+         [&] {
+             return Show(TextScreenToCells(t, {16, 14, 23, 27})) + " " +
+                    Show(TextScreenToCells(t, {0, 0, 639, 349})) + " " +
+                    Show(TextScreenToCells(t, {20, 20, 20, 20}));
+         },
+         "0,0,0,0 0,0,9,2 0,0,0,0"},
+        {"pixels left of the buffer are no cell",
+         [&] {
+             t.placement = kCellsLeft;
+             Rect area = owner->inner;
+             t.Layout(&area);
+             const bool none = TextScreenToCells(t, {3, 14, 7, 27}).empty();
+             t.placement = kCellsRight;
+             t.Layout(&area);
+             return std::to_string(none) + " " + std::to_string(t.column_offset);
+         },
+         "1 1"},
+        {"one cell and one point",
+         [&] {
+             std::string s = std::to_string(TextCellToPoint(t, {2, 1}).x) + "," +
+                             std::to_string(TextCellToPoint(t, {2, 1}).y);
+             for (Point p : {Point{32, 28}, Point{39, 41}, Point{31, 28}, Point{40, 28}}) {
+                 const Point c = TextPointToCell(t, p);
+                 s += " " + std::to_string(c.x) + "," + std::to_string(c.y);
+             }
+             return s;
+         },
+         "32,28 2,1 2,1 1,1 3,1"},
+        // Repaints of cells.
+        {"only the cells asked for are repainted, and never past the window",
+         [&] {
+             CellFill(*t.buffer, 0x1E, ' ', nullptr);
+             DisplayRedraw(0);
+             drv.DrvPutPixel(150, 30, 9);
+             drv.DrvPutPixel(103, 30, 9);
+             CellFill(*t.buffer, 0x1E, 0xDB, nullptr);
+             TextInvalidateCells(t, {0, 0, 0, 0});
+             std::string s = pixels({{19, 20}, {27, 20}});
+             TextInvalidateCells(t, {0, 0, 20, 5});
+             s += pixels({{27, 20}, {92, 50}, {150, 30}, {103, 30}});
+             return s;
+         },
+         "14 1 14 14 9 9 "},
+        {"no repaint while repaints are held",
+         [&] {
+             CellFill(*t.buffer, 0x1E, ' ', nullptr);
+             DisplayRedraw(0);
+             CellFill(*t.buffer, 0x1E, 0xDB, nullptr);
+             ++RepaintHold();
+             TextInvalidateCells(t, {2, 0, 2, 0});
+             const std::string s = pixels({{35, 20}});
+             --RepaintHold();
+             return s;
+         },
+         "1 "},
+        // Highlight bars: the filled pixels by cell height and gap.
+        {"with outset one pixel larger all round", [&] { return filled(14, 0, true, nullptr); },
+         "15,13,32,28"},
+        {"without outset: no gap, a 14-high cell keeps its rows",
+         [&] { return filled(14, 0, false, nullptr); }, "16,14,31,27"},
+        {"8 high keeps its rows", [&] { return filled(8, 0, false, nullptr); }, "16,14,31,21"},
+        {"10 high loses its bottom row", [&] { return filled(10, 0, false, nullptr); },
+         "16,14,31,22"},
+        {"15 high loses its bottom row", [&] { return filled(15, 0, false, nullptr); },
+         "16,14,31,27"},
+        {"16 high, gap 2: only the top row goes", [&] { return filled(16, 2, false, nullptr); },
+         "16,15,31,29"},
+        {"16 high, gap 1: top and bottom rows go", [&] { return filled(16, 1, false, nullptr); },
+         "16,15,31,28"},
+        {"13 high, gap 4: top and bottom rows go", [&] { return filled(13, 4, false, nullptr); },
+         "16,15,31,25"},
+        {"13 high, gap 5: only the top row goes", [&] { return filled(13, 5, false, nullptr); },
+         "16,15,31,26"},
+        {"with outset, not past the clip",
+         [&] {
+             const Rect clip{20, 0, 639, 349};
+             return filled(14, 0, true, &clip);
+         },
+         "20,13,32,28"},
+        // Scrolling whole rows and columns of pixels.
+        {"a row down",
+         [&] {
+             return scrolled({0, 0}, [&] { TextScrollV(t, {0, 0, 9, 2}, 1); }, {20, 35});
+         },
+         "5 "},
+        {"a row up",
+         [&] {
+             return scrolled({0, 1}, [&] { TextScrollV(t, {0, 0, 9, 2}, -1); }, {20, 20});
+         },
+         "5 "},
+        {"two columns right",
+         [&] {
+             return scrolled({0, 0}, [&] { TextScrollH(t, {0, 0, 9, 2}, 2); }, {36, 20});
+         },
+         "5 "},
+        {"nothing moves while the owner is inactive",
+         [&] {
+             owner->Deactivate();
+             const std::string s = scrolled({0, 0},
+                                            [&] {
+                                                TextScrollV(t, {0, 0, 9, 2}, 1);
+                                            },
+                                            {20, 35});
+             owner->Activate();
+             return s;
+         },
+         "0 "},
+        {"nothing moves when the cells reach past the window",
+         [&] {
+             return scrolled({0, 0}, [&] { TextScrollV(t, {0, 0, 9, 5}, 1); }, {20, 35});
+         },
+         "0 "},
+        {"a scroll as far as the cells are high moves nothing",
+         [&] {
+             return scrolled({0, 0}, [&] { TextScrollV(t, {0, 0, 9, 2}, 3); }, {20, 20});
+         },
+         "5 "},
+        // Painting.
+        {"the whole window in its background, glyphs in the run's colour",
+         [&] {
+             CellFill(*t.buffer, 0x1E, ' ', nullptr);
+             CellWrite(*t.buffer, 0, 0, "\xDB\xDB\xDB\xDB\xDB", 0x1E, 5);
+             DisplayRedraw(0);
+             return pixels({{3, 10}, {102, 59}, {8, 20}, {19, 20}, {55, 20}, {56, 20}});
+         },
+         "1 1 1 14 14 1 "},
+        {"a run of another background is filled over its whole cells",
+         [&] {
+             CellWrite(*t.buffer, 2, 1, "  \xDB", 0x4F, 3);
+             DisplayRedraw(0);
+             return pixels({{32, 28}, {47, 41}, {31, 28}, {56, 41}, {32, 42}, {51, 35}});
+         },
+         "4 4 1 1 1 15 "},
+        {"runs of alternating attributes each start at their own cell",
+         [&] {
+             CellFill(*t.buffer, 0x1E, ' ', nullptr);
+             CellWrite(*t.buffer, 0, 0, "\xDB", 0x1E, 1);
+             CellWrite(*t.buffer, 1, 0, " ", 0x4F, 1);
+             CellWrite(*t.buffer, 2, 0, "\xDB", 0x1E, 1);
+             DisplayRedraw(0);
+             return pixels({{19, 20}, {27, 20}, {35, 20}});
+         },
+         "14 4 14 "},
+        {"without the background flag only differing runs are filled",
+         [&] {
+             CellFill(*t.buffer, 0x1E, ' ', nullptr);
+             CellWrite(*t.buffer, 0, 2, "\xDB ", 0x1A, 2);
+             CellWrite(*t.buffer, 2, 1, " ", 0x4F, 1);
+             wipe(2);
+             t.background = 0;
+             WinInvalidate(&t, nullptr);
+             t.background = 1;
+             return pixels({{8, 20}, {27, 48}, {36, 48}, {19, 48}, {35, 35}});
+         },
+         "2 2 2 10 4 "},
+        {"a differing run's fill covers the gap rows too",
+         [&] {
+             CellFill(*t.buffer, 0x1E, ' ', nullptr);
+             CellWrite(*t.buffer, 2, 1, "\xDB", 0x4F, 1);
+             t.cell_height = 16;
+             t.gap = 2;
+             wipe(0);
+             WinInvalidate(&t, nullptr);
+             // Row 1 starts at 14 + 16; the glyph at 2 rows below it.
+             const std::string s = pixels({{32, 30}, {32, 31}, {35, 32}});
+             t.cell_height = 14;
+             t.gap = 0;
+             return s;
+         },
+         "4 4 15 "},
+        {"a repaint of the margin draws no cells",
+         [&] {
+             CellFill(*t.buffer, 0x1E, 0xDB, nullptr);
+             wipe(2);
+             const Rect margin{3, 0, 12, 49};
+             WinInvalidate(owner, &margin);
+             return pixels({{5, 20}, {12, 20}, {19, 20}});
+         },
+         "1 1 2 "},
+        {"a text without a buffer still paints its background",
+         [&] {
+             auto bare = text_of("Plain", kDockTop | kDockBottom | kDockLeft | kDockRight);
+             bare->attribute = 0x30;
+             Rect area{400, 0, 449, 49};
+             bare->Layout(&area);
+             WinInvalidate(bare.get(), nullptr);
+             return pixels({{400, 200}, {449, 249}});
+         },
+         "3 3 "},
+        {"the text as a user sees it",
+         [&] {
+             CellFill(*t.buffer, 0x1E, ' ', nullptr);
+             CellWrite(*t.buffer, 0, 0, "HELLO", 0x1E, 5);
+             CellWrite(*t.buffer, 2, 1, "ABC", 0x4F, 3);
+             CellWrite(*t.buffer, 0, 2, "xy", 0x1A, 2);
+             DisplayRedraw(0);
+             const auto dir = testing::ScratchDir("text_window_shots");
+             std::string error;
+             const bool written = Pc().write_snapshot((dir / "text.png").string(), &error);
+             std::printf("text window picture in %s\n", dir.c_str());
+             return std::to_string(written) + error;
+         },
+         "1"},
+        // Loading.
+        {"the window's values",
+         [&] {
+             auto k = text_of("Keyed", 0);
+             return std::to_string(k->hot_key) + " " + std::to_string(k->mouse_shape);
+         },
+         "315 3"},
+        {"no hot key in the resources clears one set before",
+         [&] {
+             Text* k = new Text("Plain", 0, 0);
+             k->hot_key = 0x144;
+             WinInsert(sheet, k);
+             k->LoadResources();
+             const int key = k->hot_key;
+             WinRemove(sheet, k);
+             delete k;
+             return std::to_string(key);
+         },
+         "0"},
+        {"a buffer only when DX and DY are both above 0",
+         [&] {
+             std::string s;
+             for (const char* name : {"NoColumns", "Minus", "One"}) {
+                 auto k = text_of(name, 0);
+                 s += k->buffer ? std::to_string(k->buffer->width()) + "x" +
+                                      std::to_string(k->buffer->height()) + " "
+                                : "none ";
+             }
+             return s;
+         },
+         "none none 1x1 "},
+        {"cells blank in the attribute",
+         [&] {
+             std::string s;
+             for (const char* name : {"Blue", "Bare"}) {
+                 auto k = text_of(name, 0);
+                 const std::uint8_t* c = k->buffer->cells();
+                 const int n = k->buffer->width() * k->buffer->height();
+                 bool all = true;
+                 for (int i = 0; i < n; ++i)
+                     all = all && c[2 * i] == ' ' && c[2 * i + 1] == k->attribute;
+                 s += std::to_string(k->attribute) + (all ? " blank " : " not ");
+             }
+             return s;
+         },
+         "30 blank 0 blank "},
+        {"font and cell sizes from Ysize, Xsize, Ydelta and Font",
+         [&] {
+             std::string s;
+             for (const char* name : {"Big", "Twelve", "Twenty", "Small", "Narrow", "Zero", "Nine",
+                                      "Sixteen", "Over", "Even", "Plain"}) {
+                 auto k = text_of(name, 0);
+                 s += std::string(name) + ":" + std::to_string(k->font) + "," +
+                      std::to_string(k->cell_height) + "," + std::to_string(k->gap) + "," +
+                      std::to_string(k->cell_width) + " ";
+             }
+             return s;
+         },
+         "Big:1,14,0,8 Twelve:0,12,0,8 Twenty:1,16,2,8 Small:0,8,0,8 Narrow:0,8,0,8 "
+         "Zero:0,8,0,8 Nine:0,8,0,9 Sixteen:0,8,0,16 Over:0,11,10,8 Even:0,15,14,8 "
+         "Plain:0,8,0,8 "},
+        {"loading again keeps the buffer and blanks it",
+         [&] {
+             auto k = text_of("Blue", 0);
+             const CellBuffer* first = k->buffer.get();
+             CellWrite(*k->buffer, 0, 0, "x", 0x4F, 1);
+             k->LoadResources();
+             return std::to_string(k->buffer.get() == first) + " " + char(k->buffer->cells()[0]) +
+                    std::to_string(k->buffer->cells()[1]);
+         },
+         "1  30"},
+        // Layout.
+        {"docked top, bottom, left and right",
+         [&] {
+             std::string s;
+             for (int place : {kDockTop, kDockBottom, kDockLeft, kDockRight})
+                 s += laid(place, 10, 2, 8, {0, 0, 199, 99}) + "; ";
+             return s;
+         },
+         "0,0,199,15 0,16,199,99 0 0 7; 0,84,199,99 0,0,199,83 0 0 7; "
+         "0,0,79,99 80,0,199,99 0 42 0; 120,0,199,99 0,0,119,99 0 42 0; "},
+        {"a text after one that fills all gets nothing",
+         [&] {
+             auto first = text_of("Plain", kDockAll);
+             auto second = text_of("Plain", kDockTop);
+             first->buffer = std::make_unique<CellBuffer>(10, 2);
+             second->buffer = std::make_unique<CellBuffer>(10, 2);
+             Rect area{0, 0, 199, 99};
+             first->Layout(&area);
+             second->Layout(&area);
+             return Show(first->rect) + " " + std::to_string(second->rect.empty());
+         },
+         "0,0,199,99 1"},
+        {"placed by Region, the area left as it was",
+         [&] {
+             auto k = text_of("Where", 0);
+             k->buffer = std::make_unique<CellBuffer>(2, 1);
+             Rect area{0, 0, 199, 99};
+             k->Layout(&area);
+             return Show(k->rect) + " " + Show(area);
+         },
+         "10,20,59,49 0,0,199,99"},
+        {"rows: top, bottom or centred, never above the window",
+         [&] {
+             std::string s;
+             for (std::uint8_t place :
+                  {std::uint8_t(kDockAll | kCellsTop), std::uint8_t(kDockAll | kCellsBottom),
+                   std::uint8_t(kDockAll)})
+                 s += laid(place, 10, 3, 14, {0, 0, 199, 49}) + "; ";
+             s += laid(kDockAll, 10, 3, 15, {0, 0, 199, 49}) + "; ";
+             for (std::uint8_t place :
+                  {std::uint8_t(kDockAll | kCellsTop), std::uint8_t(kDockAll | kCellsBottom),
+                   std::uint8_t(kDockAll)})
+                 s += laid(place, 10, 3, 14, {0, 0, 199, 29}) + "; ";
+             return s;
+         },
+         "0,0,199,49 0,0,-1,0 0 0 7; 0,0,199,49 0,0,-1,0 0 8 7; 0,0,199,49 0,0,-1,0 0 4 7; "
+         "0,0,199,49 0,0,-1,0 0 2 7; 0,0,199,29 0,0,-1,0 0 0 7; 0,0,199,29 0,0,-1,0 0 0 7; "
+         "0,0,199,29 0,0,-1,0 0 0 7; "},
+        {"columns: left, right or centred, never below 0",
+         [&] {
+             std::string s;
+             for (std::uint8_t place :
+                  {std::uint8_t(kDockAll | kCellsLeft), std::uint8_t(kDockAll | kCellsRight),
+                   std::uint8_t(kDockAll)}) {
+                 s += laid(place, 10, 1, 8, {0, 0, 199, 49}) + "; ";
+                 s += laid(place, 10, 1, 8, {3, 0, 102, 49}) + "; ";
+                 s += laid(place, 10, 1, 8, {0, 0, 59, 49}) + "; ";
+             }
+             return s;
+         },
+         "0,0,199,49 0,0,-1,0 0 21 0; 3,0,102,49 3,0,2,0 5 21 0; 0,0,59,49 0,0,-1,0 0 21 0; "
+         "0,0,199,49 0,0,-1,0 0 21 15; 3,0,102,49 3,0,2,0 5 21 1; 0,0,59,49 0,0,-1,0 0 21 0; "
+         "0,0,199,49 0,0,-1,0 0 21 7; 3,0,102,49 3,0,2,0 5 21 0; 0,0,59,49 0,0,-1,0 0 21 0; "},
+        {"the first column on the screen's grid",
+         [&] {
+             std::string s;
+             for (Rect area : {Rect{16, 0, 115, 49}, Rect{0, 0, 99, 49}})
+                 s += laid(kDockAll, 10, 1, 8, area) + "; ";
+             auto nine = text_of("Plain", kDockAll);
+             nine->cell_width = 9;
+             nine->buffer = std::make_unique<CellBuffer>(2, 1);
+             Rect area{10, 0, 109, 49};
+             nine->Layout(&area);
+             s += std::to_string(nine->origin_x);
+             auto* far = new Frame({100, 150, 299, 199});
+             far->inner = {0, 0, 199, 49};
+             WinOpen(far, Display());
+             auto* inside = new Text("Plain", 0, kDockAll);
+             WinInsert(far, inside);
+             inside->buffer = std::make_unique<CellBuffer>(2, 1);
+             Rect there{3, 0, 199, 49};
+             inside->Layout(&there);
+             s += " " + std::to_string(inside->origin_x);
+             WindowDestroy(far);
+             return s;
+         },
+         "16,0,115,49 16,0,15,0 0 21 1; 0,0,99,49 0,0,-1,0 0 21 1; 8 1"},
+        {"a docked text as high as its buffer has no spare rows",
+         [&] {
+             return laid(kDockTop, 10, 2, 14, {0, 0, 199, 99});
+         },
+         "0,0,199,27 0,28,199,99 0 0 7"},
+        {"a docked text without a buffer takes nothing",
+         [&] {
+             return laid(kDockTop, 0, 0, 8, {0, 0, 199, 99});
+         },
+         "0,0,199,-1 0,0,199,99 0 0 12"},
+        {"several docking bits at once never grow the area",
+         [&] {
+             std::string s;
+             for (int place : {0x03, 0x05, 0x0C}) {
+                 auto k = text_of("Plain", place);
+                 k->buffer = std::make_unique<CellBuffer>(10, 2);
+                 Rect area{0, 0, 199, 99};
+                 k->Layout(&area);
+                 s += std::to_string(RectIntersect(area, Rect{0, 0, 199, 99}) == area);
+             }
+             return s;
+         },
+         "111"},
+        {"left and top win over right and bottom",
+         [&] {
+             return laid(std::uint8_t(kDockAll | 0xF0), 10, 3, 8, {0, 0, 199, 49});
+         },
+         "0,0,199,49 0,0,-1,0 0 0 0"},
+        // The background window and the icon window.
+        {"background values and the fill it reads",
+         [&] {
+             BackGrnd back;
+             WinInsert(sheet, &back);
+             back.LoadResources();
+             const std::string s = std::to_string(back.fill) + " " + std::to_string(back.hot_key) +
+                                   " " + std::to_string(back.mouse_shape);
+             WinRemove(sheet, &back);
+             return s;
+         },
+         "3 315 2"},
+        {"background painted over its area only",
+         [&] {
+             auto* under = new Frame({300, 10, 399, 109});
+             under->inner = {0, 0, 99, 99};
+             auto* back = new BackGrnd;
+             WinInsert(under, back);
+             WinOpen(under, Display());
+             back->fill = 1;
+             drv.DrvPutPixel(400, 50, 9);
+             drv.DrvPutPixel(350, 9, 9);
+             WinInvalidate(back, nullptr);
+             const std::string s = pixels({{300, 10}, {399, 109}, {400, 50}, {350, 9}});
+             WindowDestroy(under);
+             return s;
+         },
+         "1 1 9 9 "},
+        {"an icon window reads its image",
+         [&] {
+             Picture ic("Ic", {0, 0, 9, 9}, false);
+             WinInsert(sheet, &ic);
+             ic.LoadResources();
+             WinRemove(sheet, &ic);
+             return std::to_string(ic.image.width) + " " + std::to_string(ic.image.rows) + " " +
+                    std::to_string(ic.image.hot_x) + " " + std::to_string(ic.image.hot_y) + " " +
+                    std::to_string(ic.image.colours.count);
+         },
+         "2 2 1 1 4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.run(), c.expected);
+    }
+    FontLibraryFree();
+}
+
+} // namespace
+} // namespace mostrel
+
+namespace mostrel {
+namespace {
+
+// A control of 200 by 100 at (100, 50) of the screen in a frame two pixels
+// thick, corner zones of 10, the band in colour 14: what its border draws and
+// how keys and the mouse move and size the control, case by case.
+TEST_F(BorderTest, FramedControlMovesAndSizesCases) {
+    StartMachine("flag VGA 1\n"
+                 "Devices.Mouse Cursors ms \"A\" \"B\" \"C\" \"D\" \"E\" \"F\" \"G\" \"H\" \"I\" "
+                 "\"J\"\n"
+                 "*.Border Pixels ms \"11111\" \"11111\" \"11*11\" \"11111\" \"11111\"\n"
+                 "*.Border Attrs mc 0x0F 0x2C\n"
+                 "*.Border Xdelta i 10\n*.Border Ydelta i 10\n*.Border Amove c 14\n"
+                 "*.Few.Border Mouse mc 5 6 7\n"
+                 "*.Border HotKey i 0x122\n*.Border Mouse mc 5 6 7 8\n"
+                 "*.Band DX i 10\n*.Band DY i 1\n*.Band Ysize i 14\n");
+    ASSERT_EQ(FontLibraryLoad(FENOLUX_FONTS_TBL), 1);
+    ASSERT_EQ(DisplayInit(), 1);
+    EventsInit(1, 1);
+    GraphicsDriver& drv = *Screen().driver;
+    const Rect home{100, 50, 299, 149};
+    framed = new Box(home, 0);
+    border = new Border;
+    WinInsert(framed, border);
+    WinOpen(framed, Display());
+    auto reset = [&](std::uint16_t control_flags, Rect place) {
+        framed->control_flags = control_flags;
+        WinSetRegion(framed, place, false);
+        border->Update();
+        DisplayRedraw(0);
+    };
+    // Keys played into keyboard mode (read back to front past the queue's
+    // size), then where the control went.
+    auto keys = [&](std::vector<std::uint16_t> played, Rect place = {100, 50, 299, 149},
+                    std::uint16_t control_flags = 0) {
+        reset(control_flags, place);
+        for (auto k = played.rbegin(); k != played.rend(); ++k)
+            KeyPushBack(*k);
+        const int beeps = Beeps();
+        Event hot = Key(0x122);
+        border->HandleEvent(hot);
+        return Show(framed->rect) + (hot.consumed ? "" : " untaken") +
+               (Beeps() > beeps ? " beep" : "");
+    };
+    auto repeated = [](std::uint16_t key, int times) {
+        std::vector<std::uint16_t> v(std::size_t(times), key);
+        v.push_back(13);
+        return v;
+    };
+    // A press, then moves and a release at the same points.
+    auto drag = [&](Point press, std::initializer_list<Point> moves, Point release) {
+        reset(0, home);
+        for (Point m : moves)
+            EventPut(testing::Mouse(kEvMouseMove, m.x, m.y));
+        EventPut(testing::Mouse(kEvMouseUp, release.x, release.y));
+        const int beeps = Beeps();
+        Event down = testing::Mouse(kEvMouseDown, press.x, press.y);
+        border->HandleEvent(down);
+        return Show(framed->rect) + (down.consumed ? "" : " untaken") +
+               (Beeps() > beeps ? " beep" : "");
+    };
+    // The shape chosen for a shape request at each point, "-" when not taken.
+    auto shapes = [&](Border& b, std::initializer_list<Point> at) {
+        std::string s;
+        for (Point p : at) {
+            MouseShape(9);
+            Event e = testing::Mouse(kEvMouseShape, p.x, p.y);
+            b.HandleEvent(e);
+            s += (e.consumed ? std::to_string(MouseSelectedShape()) : std::string("-")) + " ";
+        }
+        return s;
+    };
+    auto pixels = [&](std::initializer_list<Point> at) {
+        std::string s;
+        for (Point p : at)
+            s += std::to_string(drv.DrvGetPixel(p.x, p.y)) + " ";
+        return s;
+    };
+    struct Case {
+        const char* what;
+        std::function<std::string()> run;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"corner zones, band colour and shapes from the resources",
+         [&] {
+             return std::to_string(border->corner_x) + " " + std::to_string(border->corner_y) +
+                    " " + std::to_string(border->band_colour) + " " +
+                    std::to_string(border->shapes[0]) + std::to_string(border->shapes[1]) +
+                    std::to_string(border->shapes[2]) + std::to_string(border->shapes[3]);
+         },
+         "10 10 14 5678"},
+        {"later siblings lie inside the frame",
+         [&] {
+             auto* other = new Box({100, 200, 299, 299}, 0);
+             auto* frame = new Border;
+             auto* text = new Text("Band", 0, kDockTop);
+             WinInsert(other, frame);
+             WinInsert(other, text);
+             WinOpen(other, Display());
+             const std::string s =
+                 Show(frame->rect) + " " + Show(other->client) + " " + Show(text->rect);
+             WindowDestroy(other);
+             DisplayRedraw(0);
+             return s;
+         },
+         "0,0,199,99 2,2,197,97 2,2,197,15"},
+        {"thickness from an off-centre hot point, and none below 0",
+         [&] {
+             Control alone("Alone", kWinTabStop, 0, nullptr);
+             Border b;
+             WinInsert(&alone, &b);
+             b.image.width = 6;
+             b.image.rows = 4;
+             b.image.hot_x = 1;
+             b.image.hot_y = 0;
+             Rect area{0, 0, 199, 99};
+             b.Layout(&area);
+             std::string s = Show(b.Thickness()) + " " + Show(alone.client);
+             b.image.width = b.image.rows = b.image.hot_x = b.image.hot_y = 4;
+             s += " " + Show(b.Thickness());
+             WinRemove(&alone, &b);
+             return s;
+         },
+         "1,0,4,3 1,0,195,96 4,4,0,0"},
+        {"activation leaves the border alone",
+         [&] {
+             const std::uint16_t before = border->flags;
+             border->Activate();
+             const bool same = border->flags == before;
+             border->Deactivate();
+             return std::to_string(same && border->flags == before);
+         },
+         "1"},
+        {"resize marks across the frame at the corner zones, in the first colour",
+         [&] {
+             reset(0, home);
+             // Left and right frame: rows 60, 61 and 138, 139; the frame around.
+             std::string s = pixels({{100, 59},
+                                     {100, 60},
+                                     {101, 61},
+                                     {100, 62},
+                                     {299, 60},
+                                     {298, 61},
+                                     {100, 137},
+                                     {101, 138},
+                                     {100, 139},
+                                     {299, 139},
+                                     {100, 140}});
+             // Top and bottom frame: columns 110, 111 and 288, 289.
+             s += "| " + pixels({{109, 50},
+                                 {110, 50},
+                                 {111, 51},
+                                 {112, 50},
+                                 {110, 149},
+                                 {287, 50},
+                                 {288, 51},
+                                 {289, 50},
+                                 {289, 148},
+                                 {290, 50}});
+             return s;
+         },
+         "12 15 15 12 15 15 12 15 15 15 12 | 12 15 15 12 15 12 15 15 15 12 "},
+        {"the border as a user sees it",
+         [&] {
+             reset(0, home);
+             const auto dir = testing::ScratchDir("border_shots");
+             std::string error;
+             const bool written = Pc().write_snapshot((dir / "border.png").string(), &error);
+             std::printf("border picture in %s\n", dir.c_str());
+             return std::to_string(written) + error;
+         },
+         "1"},
+        {"the border as a user sees it",
+         [&] {
+             reset(0, home);
+             const auto dir = testing::ScratchDir("border_shots");
+             std::string error;
+             const bool written = Pc().write_snapshot((dir / "border.png").string(), &error);
+             std::printf("border picture in %s\n", dir.c_str());
+             return std::to_string(written) + error;
+         },
+         "1"},
+        {"each key of the table, then Enter",
+         [&] {
+             std::string s;
+             for (std::uint16_t k : {0x14B, 0x14D, 0x148, 0x150, 0x34B, 0x34D, 0x348, 0x350})
+                 s += keys({k, 13}) + "; ";
+             return s;
+         },
+         "92,50,291,149; 108,50,307,149; 100,42,299,141; 100,58,299,157; "
+         "100,50,291,149; 100,50,307,149; 100,50,299,141; 100,50,299,157; "},
+        {"two steps right",
+         [&] {
+             return keys({0x14D, 0x14D, 13});
+         },
+         "116,50,315,149"},
+        {"Escape leaves the control and no band on the screen",
+         [&] {
+             reset(0, home);
+             const std::string before = pixels({{307, 100}, {200, 149}, {108, 60}});
+             keys({0x14D, 27});
+             return Show(framed->rect) + " " +
+                    (pixels({{307, 100}, {200, 149}, {108, 60}}) == before ? "clean" : "trace");
+         },
+         "100,50,299,149 clean"},
+        {"a state change repaints the whole screen",
+         [&] {
+             auto* elsewhere = new Filled({400, 300, 499, 349}, 4);
+             WinOpen(elsewhere, Display());
+             reset(0, home);
+             drv.DrvPutPixel(450, 320, 9);
+             EventPut(Key(0x14D));
+             EventPut(testing::Typed(kEvStateBack));
+             Event hot = Key(0x122);
+             border->HandleEvent(hot);
+             const std::string s =
+                 Show(framed->rect) + " " + std::to_string(drv.DrvGetPixel(450, 320));
+             WindowDestroy(elsewhere);
+             return s;
+         },
+         "100,50,299,149 4"},
+        {"a band 20 high raised by 8 stops at 16 with a beep",
+         [&] {
+             return keys({0x348, 13}, {100, 50, 299, 69});
+         },
+         "100,50,299,65 beep"},
+        {"two pixels still inside the bounds: no beep",
+         [&] {
+             return keys(repeated(0x14D, 25), {438, 50, 637, 149});
+         },
+         "638,50,837,149"},
+        {"ten pixels inside: no beep",
+         [&] {
+             return keys(repeated(0x14D, 24), {438, 50, 637, 149});
+         },
+         "630,50,829,149"},
+        {"nothing inside: back at the corner at the control's own size",
+         [&] {
+             return keys(repeated(0x14D, 26), {438, 50, 637, 149});
+         },
+         "0,0,199,99 beep"},
+        {"nothing inside above the top: back at the corner",
+         [&] {
+             return keys(repeated(0x148, 14), {100, 10, 299, 109});
+         },
+         "0,0,199,99 beep"},
+        {"other keys and presses change nothing",
+         [&] {
+             reset(0, home);
+             EventPut(Key('a'));
+             EventPut(testing::Mouse(kEvMouseDown, 200, 100));
+             EventPut(Key(13));
+             const int beeps = Beeps();
+             Event hot = Key(0x122);
+             border->HandleEvent(hot);
+             return Show(framed->rect) + (Beeps() > beeps ? " beep" : "");
+         },
+         "100,50,299,149"},
+        {"a control that only resizes takes the resize keys",
+         [&] {
+             return keys({0x34D, 13}, home, kCtlNoMove);
+         },
+         "100,50,307,149"},
+        {"the band is placed in the parent's coordinates",
+         [&] {
+             auto* outer = new Frame({50, 40, 449, 299});
+             outer->inner = {0, 0, 399, 259};
+             auto* inner = new Box({10, 10, 209, 109}, 0);
+             auto* frame = new Border;
+             WinInsert(inner, frame);
+             WinInsert(outer, inner);
+             WinOpen(outer, Display());
+             EventPut(Key(0x14D));
+             EventPut(Key(13));
+             Event hot = Key(0x122);
+             frame->HandleEvent(hot);
+             const std::string s = Show(inner->rect);
+             WindowDestroy(outer);
+             return s;
+         },
+         "18,10,217,109"},
+        {"shapes: edges 0, top and bottom 1, the falling diagonal 2, the rising 3",
+         [&] {
+             reset(0, home);
+             return shapes(*border, {{100, 100},
+                                     {299, 100},
+                                     {200, 50},
+                                     {200, 149},
+                                     {101, 51},
+                                     {298, 148},
+                                     {298, 51},
+                                     {101, 148},
+                                     {200, 100}});
+         },
+         "5 5 6 6 7 7 8 8 - "},
+        {"the corner zone ends Xdelta pixels in",
+         [&] {
+             return shapes(*border, {{109, 100}, {110, 100}, {290, 100}, {289, 100}});
+         },
+         "5 - 5 - "},
+        {"fewer than four shapes: shape 0",
+         [&] {
+             class Few : public Control {
+             public:
+                 Few() : Control("Few", kWinTabStop, 0, nullptr) { rect = {400, 50, 599, 149}; }
+             };
+             auto* few = new Few;
+             auto* frame = new Border;
+             WinInsert(few, frame);
+             WinOpen(few, Display());
+             const std::string s = shapes(*frame, {{598, 51}});
+             WindowDestroy(few);
+             DisplayRedraw(0);
+             return s;
+         },
+         "0 "},
+        {"the left edge follows the mouse from where it was pressed",
+         [&] {
+             return drag({101, 100}, {{81, 100}}, {81, 100});
+         },
+         "80,50,299,149"},
+        {"a corner moves both its edges",
+         [&] {
+             return drag({101, 51}, {}, {91, 41});
+         },
+         "90,40,299,149"},
+        {"the bottom edge alone",
+         [&] {
+             return drag({200, 149}, {}, {250, 169});
+         },
+         "100,50,299,169"},
+        {"two pixels wide is taken, one is not",
+         [&] {
+             return drag({100, 100}, {{298, 100}}, {299, 100});
+         },
+         "298,50,299,149 beep"},
+        {"a band off the screen goes back with a beep",
+         [&] {
+             return drag({100, 100}, {}, {-20, 100});
+         },
+         "100,50,299,149 beep"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
