@@ -13,7 +13,7 @@ namespace mostrel::editor {
 
 // The x of the ellipse on the row y, on the left root or the right one. The
 // conversion to int truncates as trunc() would, without its extra rounding steps.
-inline int EllipseX(Point c, int a, int b, int cc, std::int32_t k, int y, bool left) {
+inline int EllipseX(Point c, int a, int b, int cc, std::int64_t k, int y, bool left) {
     double dy = y - c.y, A = a, q = b * dy;
     double d = std::sqrt(std::max(0.0, q * q - (cc * dy * dy - double(k)) * 4 * A));
     return c.x + int(((left ? -d : d) - q) / (2 * A));
@@ -25,7 +25,7 @@ inline int EllipseX(Point c, int a, int b, int cc, std::int32_t k, int y, bool l
 class EllipseRows {
 public:
     EllipseRows() = default;
-    EllipseRows(Point c, int a, int b, int cc, std::int32_t k, int y1, int y2)
+    EllipseRows(Point c, int a, int b, int cc, std::int64_t k, int y1, int y2)
         : c_(c), a_(a), b_(b), cc_(cc), k_(k) {
         using Wide = unsigned __int128;
         std::uint64_t rows = std::uint64_t(std::max(std::abs(y1 - c.y), std::abs(y2 - c.y)));
@@ -54,7 +54,7 @@ public:
 private:
     Point c_{};
     int a_ = 1, b_ = 0, cc_ = 1;
-    std::int32_t k_ = 0;
+    std::int64_t k_ = 0;
     bool exact_ = false;
     std::int64_t p_ = 0, q_ = 0;
     double two_a_ = 2;
@@ -70,12 +70,12 @@ private:
 // passes the end (and shrinks as often): a step too short to grow is taken at
 // once, as trying it again would give the same chord.
 template <class LineTo>
-void ConicChords(Point c, int a, int b, int cc, std::int32_t k, Point from, Point to, int quadrant,
+void ConicChords(Point c, int a, int b, int cc, std::int64_t k, Point from, Point to, int quadrant,
                  LineTo&& line_to) {
     const bool left = quadrant == 0 || quadrant == 3;
     Point at = from;
     int m = to.y - from.y;
-    const std::int32_t grow_below = -k / 180, shrink_below = -k / 150;
+    const std::int64_t grow_below = -k / 180, shrink_below = -k / 150;
     const EllipseRows rows(c, a, b, cc, k, from.y, to.y);
     struct Chord {
         Point end;

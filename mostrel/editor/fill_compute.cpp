@@ -37,11 +37,13 @@ public:
             set_.Add(new BorderLine(current_, q));
         current_ = q;
     }
-    void Conic(Point c, int a, int b, int cc, std::int32_t r, Point s, Point e) override {
+    void Conic(Point c, int a, int b, int cc, std::int64_t r, Point s, Point e) override {
         if (pen_off_)
             return;
         Shape shape{std::int16_t(a), std::int16_t(b), std::int16_t(cc)};
         if (m_ && !MapConic(c, shape, r, s, e))
+            return;
+        if (!FitBorder(shape, r))
             return;
         Quadrants q;
         if (!ArcQuadrants(c, shape, r, s, e, q))
@@ -74,15 +76,43 @@ public:
     void RegionEndWith(int, int, int) override { pen_off_ = false; }
 
 private:
-    void Piece(Point c, Shape shape, std::int32_t r, Point begin, Point finish, int root) {
-        set_.Add(new BorderEllipse(c, shape, r, finish, begin, root));
+    // A border keeps its value in 32 bits (as stored in a picture file): the
+    // curve of a larger one, a circle of radius above 6553, is written with
+    // its shape divided down and its value scaled as the shape's largest
+    // coefficient was, so that a circle keeps its radius.
+    static bool FitBorder(Shape& shape, std::int64_t& r) {
+        if (r <= INT32_MAX)
+            return true;
+        const std::int64_t largest =
+            std::max({std::abs(shape.a), std::abs(shape.b), std::abs(shape.c)});
+        for (std::int64_t k = (r + INT32_MAX - 1) / INT32_MAX; k <= largest; ++k) {
+            auto div = [k](std::int64_t v) {
+                return std::int16_t((2 * v + (v < 0 ? -k : k)) / (2 * k));
+            };
+            const Shape small{div(shape.a), div(shape.b), div(shape.c)};
+            const std::int64_t small_largest =
+                std::max({std::abs(small.a), std::abs(small.b), std::abs(small.c)});
+            const std::int64_t value =
+                r / largest * small_largest + r % largest * small_largest / largest;
+            if (small.a <= 0 || small.c <= 0)
+                return false;
+            if (value <= INT32_MAX) {
+                shape = small;
+                r = value;
+                return true;
+            }
+        }
+        return false;
+    }
+    void Piece(Point c, Shape shape, std::int64_t r, Point begin, Point finish, int root) {
+        set_.Add(new BorderEllipse(c, shape, std::int32_t(r), finish, begin, root));
     }
     // A linear map takes an ellipse to an ellipse: the centre and the ends go
     // through the map like any point, the shape through its inverse; a map
     // that turns the plane over turns the arc's sense, so its ends change
     // places. The new shape is scaled to whole numbers as large as its value
     // allows, for precision. False when the map or the curve is degenerate.
-    bool MapConic(Point& c, Shape& shape, std::int32_t& r, Point& s, Point& e) const {
+    bool MapConic(Point& c, Shape& shape, std::int64_t& r, Point& s, Point& e) const {
         const double m0 = m_[0], m1 = m_[1], m2 = m_[2], m3 = m_[3];
         const double det = m0 * m3 - m1 * m2;
         if (det == 0 || r <= 0)
@@ -94,7 +124,7 @@ private:
         const double largest = std::max({std::abs(na), std::abs(nb), std::abs(nc)});
         if (!(largest > 0))
             return false;
-        const double scale = std::min(16000 / largest, 2.0e9 / r);
+        const double scale = std::min(16000 / largest, 2.0e9 / double(r));
         const Shape mapped{std::int16_t(std::lround(na * scale)),
                            std::int16_t(std::lround(nb * scale)),
                            std::int16_t(std::lround(nc * scale))};
@@ -106,7 +136,7 @@ private:
         s = turned ? me : ms;
         e = turned ? ms : me;
         shape = mapped;
-        r = std::int32_t(std::lround(r * scale));
+        r = std::llround(double(r) * scale);
         return true;
     }
     Point Map(Point p) const {

@@ -99,7 +99,7 @@ void EllipseArcPrim::Draw(GraphicObject& g, int) {
     if (c == kNoPoint)
         return Prim::Draw(g, 0);
     Prologue(*this, g);
-    std::int32_t r = EllipseMetric(p1, c, shape);
+    const std::int64_t r = EllipseMetric(p1, c, shape);
     if (CrossPositive(p1, p2, p3))
         g.Conic(c, shape.a, shape.b, shape.c, r, p3, p1);
     else
@@ -143,8 +143,8 @@ void EllipseAnglePrim::Draw(GraphicObject& g, int) {
     Point v = head->pos(), a = head->next->pos(), b = tail->pos();
     Prologue(*this, g);
     if (kind >= 0 && kind < k.count()) {
-        int da = ISqrt(std::uint32_t(std::max(0, EllipseMetric(a, v, shape))));
-        int db = ISqrt(std::uint32_t(std::max(0, EllipseMetric(b, v, shape))));
+        int da = int(ISqrt(std::uint64_t(std::max<std::int64_t>(0, EllipseMetric(a, v, shape)))));
+        int db = int(ISqrt(std::uint64_t(std::max<std::int64_t>(0, EllipseMetric(b, v, shape)))));
         for (int i = 0; i < k.arcs[std::size_t(kind)]; ++i) {
             std::size_t j = std::size_t(k.first[std::size_t(kind)] + i);
             // A kind that names arcs beyond the lists, or a zero divisor, draws no arc.

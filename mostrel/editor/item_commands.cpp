@@ -139,7 +139,7 @@ Prim* CircumcircleOf(PictureView& view, Prim& item) {
     const Point c = CircleBy3Points(v[0], v[1], v[2], Shape{50, 0, 50});
     if (c == kNoPoint)
         return nullptr;
-    return CircleAt(view, c, ISqrt(std::uint32_t(DistSquared(c, v[0]))));
+    return CircleAt(view, c, int(ISqrt(std::uint64_t(DistSquared(c, v[0])))));
 }
 
 Prim* FillerSwapOf(PictureView&, Prim& item) {

@@ -15,7 +15,7 @@ std::int64_t Cross(Point s, Point e, Point p) {
 
 } // namespace
 
-bool ArcQuadrants(Point c, Shape s, std::int32_t r, Point start, Point end, Quadrants& q) {
+bool ArcQuadrants(Point c, Shape s, std::int64_t r, Point start, Point end, Quadrants& q) {
     std::int64_t A = s.a, B = s.b, C = s.c;
     // Only a proper ellipse has four extremes; the divisions need A, C > 0 and B^2 < 4AC.
     if (A <= 0 || C <= 0 || B * B >= 4 * A * C || r < 0)
@@ -23,9 +23,9 @@ bool ArcQuadrants(Point c, Shape s, std::int32_t r, Point start, Point end, Quad
     std::int64_t da = A - B * B / (4 * C), dc = C - B * B / (4 * A);
     if (da <= 0 || dc <= 0)
         return false;
-    std::int64_t m = ISqrt(std::uint32_t(std::min<std::int64_t>(r / da, 0xFFFFFFFF)));
+    std::int64_t m = ISqrt(std::uint64_t(r / da));
     std::int64_t o = B * m / (2 * C);
-    std::int64_t w = ISqrt(std::uint32_t(std::min<std::int64_t>(r / dc, 0xFFFFFFFF)));
+    std::int64_t w = ISqrt(std::uint64_t(r / dc));
     std::int64_t v = B * w / (2 * A);
     auto pt = [](std::int64_t x, std::int64_t y) { return Point{std::int16_t(x), std::int16_t(y)}; };
     q.point[0] = pt(c.x - m, c.y + o);
@@ -37,10 +37,10 @@ bool ArcQuadrants(Point c, Shape s, std::int32_t r, Point start, Point end, Quad
     return true;
 }
 
-std::int32_t DistSquared(Point p, Point q) {
-    // Points far apart would overflow 32 bits: such a square is as far as it goes.
+std::int64_t DistSquared(Point p, Point q) {
+    // Points far apart pass 32 bits: a circle's radius is the root of this.
     const std::int64_t dx = p.x - q.x, dy = p.y - q.y;
-    return std::int32_t(std::min<std::int64_t>(dx * dx + dy * dy, INT32_MAX));
+    return dx * dx + dy * dy;
 }
 
 int Manhattan(Point p, Point q) { return std::abs(p.x - q.x) + std::abs(p.y - q.y); }
@@ -61,7 +61,7 @@ void BoxPlotter::Include(int x, int y) {
     y2_ = std::max(y2_, y);
 }
 
-void BoxPlotter::Conic(Point c, int a, int b, int cc, std::int32_t r, Point s, Point e) {
+void BoxPlotter::Conic(Point c, int a, int b, int cc, std::int64_t r, Point s, Point e) {
     Quadrants q;
     if (!ArcQuadrants(c, {std::int16_t(a), std::int16_t(b), std::int16_t(cc)}, r, s, e, q))
         return;
@@ -96,11 +96,14 @@ void HitPlotter::LineTo(Point p) {
     current_ = p;
 }
 
-void HitPlotter::Conic(Point c, int a, int b, int cc, std::int32_t r, Point s, Point e) {
+void HitPlotter::Conic(Point c, int a, int b, int cc, std::int64_t r, Point s, Point e) {
     int d;
     if (Cross(s, e, target_) >= 0) {
-        std::int32_t m = EllipseMetric(target_, c, {std::int16_t(a), std::int16_t(b), std::int16_t(cc)});
-        d = std::abs(int(ISqrt(std::uint32_t(std::max(0, m)))) - int(ISqrt(std::uint32_t(std::max(0, r))))) / 7;
+        const std::int64_t m =
+            EllipseMetric(target_, c, {std::int16_t(a), std::int16_t(b), std::int16_t(cc)});
+        const std::int64_t root_m = ISqrt(std::uint64_t(std::max<std::int64_t>(0, m)));
+        const std::int64_t root_r = ISqrt(std::uint64_t(std::max<std::int64_t>(0, r)));
+        d = int(std::min<std::int64_t>(std::abs(root_m - root_r) / 7, 32767));
     } else {
         d = std::min(Manhattan(target_, s), Manhattan(target_, e));
     }
@@ -185,7 +188,7 @@ bool ConicCrossesEdge(std::int64_t cx, std::int64_t cy, std::int64_t A, std::int
 
 } // namespace
 
-void RectTestPlotter::Conic(Point c, int a, int b, int cc, std::int32_t r, Point s, Point e) {
+void RectTestPlotter::Conic(Point c, int a, int b, int cc, std::int64_t r, Point s, Point e) {
     if (hit_)
         return;
     BoxPlotter box(nullptr);

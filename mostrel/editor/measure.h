@@ -22,9 +22,9 @@ struct Quadrants {
     bool on_arc[4];
 };
 // False for a shape that is no proper ellipse (nothing is then drawn or measured).
-bool ArcQuadrants(Point centre, Shape s, std::int32_t r, Point start, Point end, Quadrants& q);
+bool ArcQuadrants(Point centre, Shape s, std::int64_t r, Point start, Point end, Quadrants& q);
 
-std::int32_t DistSquared(Point p, Point q);
+std::int64_t DistSquared(Point p, Point q);
 int Manhattan(Point p, Point q);
 int SegmentDistance(Point a, Point b, Point c);
 // The centre of the circle inscribed in the triangle and its signed radius;
@@ -35,16 +35,20 @@ class BoxPlotter : public NullPlotter {
 public:
     explicit BoxPlotter(GraphicObject* port) : port_(port) {}
     void Reset() { x1_ = y1_ = 32767, x2_ = y2_ = -32767; }
-    Rect box() const { return {std::int16_t(x1_), std::int16_t(y1_), std::int16_t(x2_), std::int16_t(y2_)}; }
+    // A pen or text box may reach past the 16-bit plane: it ends at its edge.
+    Rect box() const { return {Edge(x1_), Edge(y1_), Edge(x2_), Edge(y2_)}; }
     void Include(int x, int y);
     void MoveTo(Point p) override { Include(p.x, p.y); }
     void LineTo(Point p) override { Include(p.x, p.y); }
-    void Conic(Point c, int a, int b, int cc, std::int32_t r, Point s, Point e) override;
+    void Conic(Point c, int a, int b, int cc, std::int64_t r, Point s, Point e) override;
     void Text(Point p, const char* text, int colour, int font, int length, int just) override;
     void AttrText(Point p, const char* text, int just) override;
     void Pen(Point p, int size) override;
 
 private:
+    static std::int16_t Edge(int v) {
+        return std::int16_t(v < -32768 ? -32768 : v > 32767 ? 32767 : v);
+    }
     void IncludeBox(Point p, Point size, int just);
     GraphicObject* port_;
     int x1_ = 32767, y1_ = 32767, x2_ = -32767, y2_ = -32767;
@@ -69,7 +73,7 @@ public:
     int least() const { return least_; }
     void MoveTo(Point p) override { current_ = p; }
     void LineTo(Point p) override;
-    void Conic(Point c, int a, int b, int cc, std::int32_t r, Point s, Point e) override;
+    void Conic(Point c, int a, int b, int cc, std::int64_t r, Point s, Point e) override;
 
 private:
     void OfBox(const Rect& box) override;
@@ -84,7 +88,20 @@ public:
     int hit() const { return hit_; }
     void MoveTo(Point p) override { current_ = p; }
     void LineTo(Point p) override;
-    void Conic(Point c, int a, int b, int cc, std::int32_t r, Point s, Point e) override;
+    void Conic(Point c, int a, int b, int cc, std::int64_t r, Point s, Point e) override;
+    // Once hit, texts and pens are not even measured.
+    void Text(Point p, const char* text, int colour, int font, int length, int just) override {
+        if (!hit_)
+            BoxedOpsPlotter::Text(p, text, colour, font, length, just);
+    }
+    void AttrText(Point p, const char* text, int just) override {
+        if (!hit_)
+            BoxedOpsPlotter::AttrText(p, text, just);
+    }
+    void Pen(Point p, int size) override {
+        if (!hit_)
+            BoxedOpsPlotter::Pen(p, size);
+    }
 
 private:
     bool SegmentMeets(Point p, Point q) const;

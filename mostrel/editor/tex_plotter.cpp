@@ -581,7 +581,7 @@ void TexPlotter::LineTo(Point p) {
                 dash_index_ = dash_first_;
             dash_left_ = wid_segm_[std::size_t(dash_index_)];
         }
-        int len = ISqrt(std::uint32_t(DistSquared(from, p)));
+        int len = int(ISqrt(std::uint64_t(DistSquared(from, p))));
         Point to = p;
         if (dash_left_ >= len) {
             dash_left_ -= len;
@@ -624,7 +624,7 @@ void TexPlotter::Text(Point p, const char* text, int, int font, int, int just) {
     Add(string_f_);
 }
 
-void TexPlotter::Piece(Point c, int a, int b, int cc, std::int32_t k, Point from, Point to,
+void TexPlotter::Piece(Point c, int a, int b, int cc, std::int64_t k, Point from, Point to,
                        int quadrant) {
     ConicChords(c, a, b, cc, k, from, to, quadrant, [this](Point p) {
         // Inside a drawn stroke, solid: what Segment does there, without the
@@ -639,7 +639,7 @@ void TexPlotter::Piece(Point c, int a, int b, int cc, std::int32_t k, Point from
     });
 }
 
-void TexPlotter::Conic(Point c, int a, int b, int cc, std::int32_t k, Point s, Point e) {
+void TexPlotter::Conic(Point c, int a, int b, int cc, std::int64_t k, Point s, Point e) {
     if (pass_ == 0) {
         BoxPlotter box(nullptr);
         box.Conic(c, a, b, cc, k, s, e);

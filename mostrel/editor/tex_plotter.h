@@ -38,7 +38,7 @@ public:
     void LineTo(Point p) override;
     void Begin() override;
     void End() override { fill_mode_ = false; }
-    void Conic(Point c, int a, int b, int cc, std::int32_t k, Point s, Point e) override;
+    void Conic(Point c, int a, int b, int cc, std::int64_t k, Point s, Point e) override;
     void Pen(Point p, int size) override;
 
     // Hatching tables.
@@ -54,7 +54,7 @@ private:
     void SpillBlock();
     void Emit(const char* text, std::size_t size);
     void Segment(Point p);
-    void Piece(Point c, int a, int b, int cc, std::int32_t k, Point from, Point to, int quadrant);
+    void Piece(Point c, int a, int b, int cc, std::int64_t k, Point from, Point to, int quadrant);
 
     std::string file_name_;
     std::unique_ptr<FileOutStream> file_;

@@ -118,7 +118,7 @@ void ViewPlotter::PolyEnd() {
 }
 void ViewPlotter::PolyEndWith(int fill) { view_.port.PolyEndWith(fill); }
 
-void ViewPlotter::Conic(Point centre, int a, int b, int c, std::int32_t f, Point start, Point end) {
+void ViewPlotter::Conic(Point centre, int a, int b, int c, std::int64_t f, Point start, Point end) {
     const int cx = view_.coef_x, cy = view_.coef_y;
     // Items give the ends as picture points; the screen port takes them
     // relative to the centre.
@@ -132,9 +132,18 @@ void ViewPlotter::Conic(Point centre, int a, int b, int c, std::int32_t f, Point
         }
         return Point{Clamp16(Scale(q.x - centre.x, cx)), Clamp16(Scale(q.y - centre.y, cy))};
     };
-    const std::int32_t a2 = std::int32_t(a) * cx * cx / 100;
-    const std::int32_t b2 = std::int32_t(b) * cx * cy / 100;
-    const std::int32_t c2 = std::int32_t(c) * cy * cy / 100;
+    std::int64_t a2 = std::int64_t(a) * cx * cx / 100;
+    std::int64_t b2 = std::int64_t(b) * cx * cy / 100;
+    std::int64_t c2 = std::int64_t(c) * cy * cy / 100;
+    std::int64_t f2 = f / 100;
+    // Far zoomed out (a circle's 50 times a scale above 256 squared) the
+    // shape passes 16 bits: halving it with the value keeps the same curve.
+    while (std::max({std::abs(a2), std::abs(b2), std::abs(c2)}) > 32767) {
+        a2 /= 2;
+        b2 /= 2;
+        c2 /= 2;
+        f2 /= 2;
+    }
     const Point s = rel(start), e = rel(end);
     if (s == e && start != end) {
         // Ends within one pixel: the port would take them for the whole curve.
@@ -145,7 +154,7 @@ void ViewPlotter::Conic(Point centre, int a, int b, int c, std::int32_t f, Point
         if (cross <= 0)
             return;
     }
-    view_.port.Conic(view_.PicToScreen(centre), Clamp16(a2), Clamp16(b2), Clamp16(c2), f / 100, s, e);
+    view_.port.Conic(view_.PicToScreen(centre), int(a2), int(b2), int(c2), f2, s, e);
 }
 void ViewPlotter::RegionBegin(int side) {
     walls_ = true;

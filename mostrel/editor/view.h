@@ -46,7 +46,7 @@ public:
     void PolyBegin() override;
     void PolyEnd() override;
     void PolyEndWith(int fill) override;
-    void Conic(Point centre, int a, int b, int c, std::int32_t f, Point start, Point end) override;
+    void Conic(Point centre, int a, int b, int c, std::int64_t f, Point start, Point end) override;
     void RegionBegin(int side) override;
     void RegionEnd(int first_row, int last_row) override;
     void RegionEndWith(int first_row, int last_row, int fill) override;

@@ -50,7 +50,7 @@ public:
     void PolyBegin() override { Add("PolyBegin"); }
     void PolyEnd() override { Add("PolyEnd"); }
     void PolyEndWith(int) override { Add("PolyEndWith"); }
-    void Conic(Point c, int a, int b, int cc, std::int32_t r, Point s, Point e) override {
+    void Conic(Point c, int a, int b, int cc, std::int64_t r, Point s, Point e) override {
         Add("Conic " + P(c) + " " + N(a) + " " + N(b) + " " + N(cc) + " " + std::to_string(r) +
             " " + P(s) + " " + P(e));
     }

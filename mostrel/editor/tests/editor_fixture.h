@@ -41,7 +41,7 @@ public:
     std::vector<std::string> calls;
     void MoveTo(Point p) override { Add("MoveTo", p); }
     void LineTo(Point p) override { Add("LineTo", p); }
-    void Conic(Point c, int a, int b, int cc, std::int32_t r, Point s, Point e) override {
+    void Conic(Point c, int a, int b, int cc, std::int64_t r, Point s, Point e) override {
         calls.push_back("Conic " + std::to_string(c.x) + "," + std::to_string(c.y) + " " + std::to_string(a) +
                         " " + std::to_string(b) + " " + std::to_string(cc) + " " + std::to_string(r) + " " +
                         std::to_string(s.x) + "," + std::to_string(s.y) + " " + std::to_string(e.x) + "," +

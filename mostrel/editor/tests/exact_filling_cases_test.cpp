@@ -164,6 +164,20 @@ TEST(ExactFillingCases, AWholeCircleGivesFourQuarters) {
     EXPECT_EQ(Cover(g.list(), 30, 52), 0);
 }
 
+// The curve's value passes 32 bits from a radius of 6554 on; the filling
+// still follows the circle.
+TEST(ExactFillingCases, ALargeCircleIsFilledToItsRim) {
+    for (int r : {6554, 9269, 30000, 32767}) {
+        Group g({Make(kCircle, {P(0, 0), P(r, 0)})}, {{0, 0}});
+        const int in = r * 7 / 10, out = r * 72 / 100;
+        EXPECT_EQ(Cover(g.list(), 0, 0), 1) << r;
+        EXPECT_EQ(Cover(g.list(), r - 10, 0), 1) << r;
+        EXPECT_EQ(Cover(g.list(), 0, 10 - r), 1) << r;
+        EXPECT_EQ(Cover(g.list(), -in, in), 1) << r;
+        EXPECT_EQ(Cover(g.list(), out, -out), 0) << r;
+    }
+}
+
 TEST(ExactFillingCases, SeveralFillingsInOneGroup) {
     // An open one first: the marks it leaves must not spoil the next.
     Group g(Box(0, 0, 100, 100), {{200, 50}, {50, 50}, {10, 90}});

@@ -1,9 +1,11 @@
 // Boxes, distances, rectangle tests and plane functions, case by case.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "call_log.h"
 #include "editor_fixture.h"
@@ -60,23 +62,23 @@ std::string Meets(std::unique_ptr<Prim> item, Rect r) {
     Port port;
     return std::to_string(RectTest(*item, r, &port));
 }
-std::string ConicBox(Point c, Shape s, std::int32_t r, Point a, Point b) {
+std::string ConicBox(Point c, Shape s, std::int64_t r, Point a, Point b) {
     BoxPlotter box(nullptr);
     box.Reset();
     box.Conic(c, s.a, s.b, s.c, r, a, b);
     return Str(box.box());
 }
-std::string ConicHit(Point c, std::int32_t r, Point a, Point b, Point target) {
+std::string ConicHit(Point c, std::int64_t r, Point a, Point b, Point target) {
     HitPlotter hit(nullptr, target);
     hit.Conic(c, 50, 0, 50, r, a, b);
     return std::to_string(hit.least());
 }
-std::string ConicMeets(Point c, std::int32_t r, Point a, Point b, Rect rect) {
+std::string ConicMeets(Point c, std::int64_t r, Point a, Point b, Rect rect) {
     RectTestPlotter test(nullptr, rect);
     test.Conic(c, 50, 0, 50, r, a, b);
     return std::to_string(test.hit());
 }
-std::string Quads(Point c, Shape s, std::int32_t r, Point a, Point b) {
+std::string Quads(Point c, Shape s, std::int64_t r, Point a, Point b) {
     Quadrants q;
     if (!ArcQuadrants(c, s, r, a, b, q))
         return "none";
@@ -463,11 +465,11 @@ TEST(MeasureCases, Rows) {
              return std::to_string(Manhattan({-3, 4}, {2, -1}));
          },
          "10"},
-        {"G3 a square beyond 32 bits saturates",
+        {"G3 a square beyond 32 bits",
          [] {
              return std::to_string(DistSquared({-32767, -32767}, {32767, 32767}));
          },
-         "2147483647"},
+         "8589410312"},
         {"G4 Manhattan across the plane",
          [] {
              return std::to_string(Manhattan({-32767, 0}, {32767, 0}));
@@ -501,6 +503,190 @@ TEST(MeasureCases, Rows) {
     };
     for (const Row& r : rows)
         EXPECT_EQ(r.run(), r.want) << r.id;
+}
+
+// Circles up to the edge of the picture plane: the metric 50·r² passes 32 bits
+// from a radius of 6554 on, and must neither wrap nor saturate.
+TEST(MeasureCases, LargeCirclesKeepTheirSize) {
+    for (int r : {10, 1000, 6553, 6554, 9268, 9269, 30000, 32767}) {
+        const std::string rr = std::to_string(r), at = " radius " + rr;
+        const std::int16_t half = std::int16_t(r / 2);
+        EXPECT_EQ(Box(Circle(kC, r)), "-" + rr + ",-" + rr + "," + rr + "," + rr) << at;
+        EXPECT_EQ(Quads(kC, kRound, 50 * std::int64_t(r) * r, {}, {}),
+                  "-" + rr + ",0 on; 0,-" + rr + " on; " + rr + ",0 on; 0," + rr + " on; ")
+            << at;
+        EXPECT_EQ(Hit(Circle(kC, r), {std::int16_t(r), 0}), "0") << at;
+        // At the centre: the root of 50·r² over 7, at most 32767.
+        const std::int64_t centre =
+            std::min<std::int64_t>(ISqrt(std::uint64_t(50) * r * r) / 7, 32767);
+        EXPECT_EQ(Hit(Circle(kC, r), kC), std::to_string(centre)) << at;
+        EXPECT_EQ(Meets(Circle(kC, r), {std::int16_t(r - 5), -5, std::int16_t(r), 5}), "1") << at;
+        EXPECT_EQ(Meets(Circle(kC, r), {std::int16_t(-half), std::int16_t(-half), half, half}), "0")
+            << at;
+        EXPECT_EQ(DistSquared(kC, {std::int16_t(r), 0}), std::int64_t(r) * r) << at;
+    }
+    EXPECT_EQ(Hit(Circle(kC, 6554), kC), "6620");
+    EXPECT_EQ(Hit(Circle(kC, 32767), kC), "32767") << "33099 is beyond a distance";
+}
+
+TEST(MeasureCases, FarApartStaysFar) {
+    struct Row {
+        const char* what;
+        std::function<std::string()> run;
+        std::string want;
+    } rows[] = {
+        {"squares beyond 32 bits",
+         [] {
+             return std::to_string(DistSquared({-23170, 0}, {23171, 0})) + " " +
+                    std::to_string(DistSquared({-32767, -32767}, {32767, 32767}));
+         },
+         "2147488281 8589410312"},
+        {"a small circle seen from the far corner",
+         [] {
+             return Hit(Circle({-30000, -30000}, 10), {30000, 30000});
+         },
+         "32767"},
+        {"a short segment seen from the far corner",
+         [] {
+             return Hit(Line({-32767, -32767}, {-32760, -32767}), {32767, 32767});
+         },
+         "32767"},
+        {"beside a segment across the whole plane",
+         [] {
+             return std::to_string(SegmentDistance({-32767, -100}, {32767, 100}, {0, 50}));
+         },
+         "50"},
+        {"a diagonal across the whole plane meets a rectangle at the origin",
+         [] {
+             return Meets(Line({-32767, -32767}, {32767, 32767}), {0, 0, 10, 10});
+         },
+         "1"},
+        {"a point at the edge of the plane",
+         [] {
+             return Box(Dot({32767, 0})) + " " + Box(Line({-32767, 0}, {32767, 0}));
+         },
+         "32764,-3,32767,3 -32767,0,32767,0"},
+        {"a large triangle's inscribed circle",
+         [] {
+             return InCircle({-30000, -30000}, {30000, -30000}, {0, 30000});
+         },
+         "0,-11458 r18542"},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(r.run(), r.want) << r.what;
+}
+
+// Answers a fixed text size and counts the questions, with the length asked.
+struct CountingPort : Port {
+    int text_calls = 0;
+    Point TextSize(const char*, int, int) override {
+        ++text_calls;
+        return text_size;
+    }
+};
+std::unique_ptr<Prim> Arc(Point a, Point b, Point c) {
+    return std::unique_ptr<Prim>(Make(kArc, {a, b, c}));
+}
+std::unique_ptr<Prim> Group(std::initializer_list<Prim*> members) {
+    auto* g = static_cast<BlockPrim*>(PrimCreate(kBlock));
+    for (Prim* m : members)
+        AppendObject(g->members, m);
+    return std::unique_ptr<Prim>(g);
+}
+std::string HitWith(std::unique_ptr<Prim> item, Point target, Point text_size) {
+    Port port;
+    port.text_size = text_size;
+    return std::to_string(HitDistance(*item, target, &port));
+}
+
+TEST(MeasureCases, ArcsRectanglesAndOrder) {
+    const Point hello{39, 7};
+    struct Row {
+        const char* what;
+        std::function<std::string()> run;
+        std::string want;
+    } rows[] = {
+        {"a horizontal edge over the undrawn half of a left half circle",
+         [] {
+             return Meets(Arc({0, -10}, {-10, 0}, {0, 10}), {2, -5, 20, 20});
+         },
+         "0"},
+        {"a horizontal edge across the drawn upper half",
+         [] {
+             return Meets(Arc({10, 0}, {0, -10}, {-10, 0}), {-20, -5, 20, 20});
+         },
+         "1"},
+        {"a rectangle whose left edge is the circle's rightmost column",
+         [] {
+             return Meets(Circle(kC, 10), {10, -5, 20, 5});
+         },
+         "1"},
+        {"a rectangle whose corner lies exactly on the circle",
+         [] {
+             return Meets(Circle(kC, 10), {10, 0, 20, 20});
+         },
+         "0"},
+        {"a reversed rectangle meets nothing",
+         [] {
+             return Meets(Line({-5, 5}, {15, 5}), {10, 10, 0, 0}) +
+                    Meets(Circle(kC, 10), {10, 10, 0, 0}) + Meets(Dot({5, 5}), {10, 10, 0, 0});
+         },
+         "000"},
+        {"a tilted ellipse's extremes truncate towards zero",
+         [] {
+             return Quads({100, 100}, {40, -20, 60}, 40000, {}, {});
+         },
+         "68,95 on; 94,74 on; 132,105 on; 106,126 on; "},
+        {"distances to a circle truncate",
+         [] {
+             return Hit(Circle(kC, 10), {13, 0}) + " " + Hit(Circle(kC, 10), {11, 1}) + " " +
+                    Hit(Circle(kC, 10), {100, 0});
+         },
+         "3 1 91"},
+        {"off both ends of a diagonal: Manhattan only",
+         [] {
+             return std::to_string(SegmentDistance({0, 0}, {10, 10}, {10, 0})) + " " +
+                    std::to_string(SegmentDistance({0, 0}, {3, 10}, {1, 8}));
+         },
+         "10 1"},
+        {"a selected curve is measured without its control polygon",
+         [] {
+             auto b =
+                 std::unique_ptr<Prim>(Make(kBezier, {{0, 0}, {0, 100}, {100, 100}, {100, 0}}));
+             b->selected = 1;
+             b->steps = 49;
+             Port port;
+             return Str(PrimBoundingRect(*b, &port)) + " " +
+                    std::to_string(HitDistance(*b, {0, 100}, &port) > 0);
+         },
+         "0,0,100,75 1"},
+        {"a text's own box leaves the nearer line's distance alone, in either order",
+         [hello] {
+             return HitWith(Group({Make(kLine, {{0, 0}, {10, 0}}), Str5({100, 50}, 0).release()}),
+                            {5, 3}, hello) +
+                    " " +
+                    HitWith(Group({Str5({100, 50}, 0).release(), Make(kLine, {{0, 0}, {10, 0}})}),
+                            {5, 3}, hello);
+         },
+         "3 3"},
+        {"a text before a circle leaves the circle's box alone",
+         [] {
+             return Meets(Group({Str5({100, 50}, 0).release(), Circle(kC, 10).release()}),
+                          {5, -20, 30, 20});
+         },
+         "1"},
+        {"after a hit, later texts are not measured",
+         [hello] {
+             CountingPort port;
+             port.text_size = hello;
+             auto g = Group({Make(kLine, {{-5, 5}, {15, 5}}), Str5({100, 50}, 0).release()});
+             return std::to_string(RectTest(*g, {0, 0, 10, 10}, &port)) + " " +
+                    std::to_string(port.text_calls);
+         },
+         "1 0"},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(r.run(), r.want) << r.what;
 }
 
 } // namespace

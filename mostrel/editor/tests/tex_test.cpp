@@ -1277,6 +1277,34 @@ TEST_F(Tex, HeadingMissingTextsAndNoFile) {
 // A whole circle of radius 40 about (100, 50) as chords: from its leftmost
 // point round through its four quarters and back, every chord's end on the
 // circle and its middle close to it.
+// A circle whose value passes 32 bits (radius above 6553) keeps its size.
+TEST_F(Tex, ALargeCircleAsChordsKeepsItsRadius) {
+    for (int radius : {6554, 30000}) {
+        TexPlotter tex(File("big.tex"), "-\n");
+        tex.SetExtent({-32000, -32000, 32000, 32000});
+        tex.BeginPicture(2);
+        tex.Begin();
+        tex.Conic({0, 0}, 50, 0, 50, 50 * std::int64_t(radius) * radius, {0, 0}, {0, 0});
+        ASSERT_EQ(tex.Close(), 1);
+        const std::string body = Body(Slurp(File("big.tex")));
+        int count = 0;
+        double least = 1e9, most = 0, left = 0;
+        for (std::size_t at = 0; (at = body.find("\\put(", at)) != std::string::npos;
+             ++at, ++count) {
+            double x, y;
+            ASSERT_EQ(std::sscanf(body.c_str() + at, "\\put(%lf,%lf)", &x, &y), 2);
+            const double dx = x - 32000, dy = 32000 - y, d = std::hypot(dx, dy);
+            least = std::min(least, d);
+            most = std::max(most, d);
+            left = std::min(left, dx);
+        }
+        EXPECT_GT(count, 8) << radius;
+        EXPECT_NEAR(least, radius, 2) << radius;
+        EXPECT_NEAR(most, radius, 2) << radius;
+        EXPECT_EQ(left, -radius) << radius;
+    }
+}
+
 TEST_F(Tex, ConicsAsChords) {
     struct Row {
         const char* what;

@@ -280,6 +280,51 @@ TEST_F(ExampleViewTest, TheExamplesArcAndAngleMarkShowBetweenTheirEnds) {
         EXPECT_FALSE(near(at({600, 1800}, 118, a), kBlue)) << a;
 }
 
+// Circles whose curve value passes 32 bits (radius above 6553), one of them
+// filled, drawn whole at a scale where they fit the view.
+TEST_F(ExampleViewTest, LargeCirclesShowWholeWhenZoomedOut) {
+    PrimList items;
+    auto* outer = Make(kCircle, {{0, 0}, {30000, 0}});
+    outer->colour = 4;
+    AppendObject(items, outer);
+    auto* block = static_cast<BlockPrim*>(PrimCreate(kBlock));
+    AppendObject(block->members, Make(kCircle, {{0, 0}, {9269, 0}}));
+    Prim* inside = Make(kXFiller, {{0, 0}});
+    inside->filling = 1;
+    inside->colour = 1;
+    AppendObject(block->members, inside);
+    block->Refresh(nullptr, nullptr);
+    AppendObject(items, block);
+    PictureView* v = Open(kPlace, items);
+    v->Update();
+    v->coef_x = v->coef_y = 320;
+    v->origin = {-32000, -32000};
+    v->MapUpdate();
+    WinInvalidate(v, nullptr);
+    Redraw();
+    const host::FrameBuffer shot = machine->snapshot();
+    std::string error;
+    machine->write_snapshot(::testing::TempDir() + "/large_circles.png", &error);
+    constexpr std::uint32_t kRed = 0xAA0000, kBlue = 0x0000AA;
+    constexpr double kPi = 3.14159265358979323846;
+    auto near = [&](double r, double degrees, std::uint32_t colour) {
+        const Point p =
+            v->PicToScreen(Point{std::int16_t(std::lround(r * std::cos(degrees * kPi / 180))),
+                                 std::int16_t(std::lround(-r * std::sin(degrees * kPi / 180)))});
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (shot.pixel(p.x + dx, p.y + dy) == colour)
+                    return true;
+        return false;
+    };
+    for (int a = 0; a < 360; a += 30) {
+        EXPECT_TRUE(near(30000, a, kRed)) << a;
+        EXPECT_FALSE(near(25000, a, kRed)) << a;
+        EXPECT_TRUE(near(8000, a, kBlue)) << a;
+        EXPECT_FALSE(near(11000, a, kBlue)) << a;
+    }
+}
+
 // A repaint of part of the view cuts through the curved walls of an exact
 // filling: the filling is drawn within the repainted part only, as a whole
 // repaint would draw it there.

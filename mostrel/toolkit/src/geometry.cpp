@@ -11,23 +11,23 @@ std::int32_t Wrap(std::int64_t v) {
 
 } // namespace
 
-std::uint16_t ISqrt(std::uint32_t v) {
+std::uint32_t ISqrt(std::uint64_t v) {
     std::uint64_t rest = v;
     std::uint64_t r = 0;
-    for (int k = 15; k >= 0; --k) {
+    for (int k = 31; k >= 0; --k) {
         std::uint64_t trial = (r << (k + 1)) + (std::uint64_t(1) << (2 * k));
         if (rest >= trial) {
             r |= std::uint64_t(1) << k;
             rest -= trial;
         }
     }
-    return std::uint16_t(r);
+    return std::uint32_t(r);
 }
 
-std::int32_t EllipseMetric(Point p, Point q, Shape s) {
+std::int64_t EllipseMetric(Point p, Point q, Shape s) {
     std::int64_t dx = std::int64_t(p.x) - q.x;
     std::int64_t dy = std::int64_t(p.y) - q.y;
-    return Wrap(s.a * dx * dx + s.b * dx * dy + s.c * dy * dy);
+    return s.a * dx * dx + s.b * dx * dy + s.c * dy * dy;
 }
 
 std::int16_t Interpolate(std::int16_t a, std::int16_t b, std::int16_t c, std::int16_t d,

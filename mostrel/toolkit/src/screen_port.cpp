@@ -491,14 +491,16 @@ void ScreenPort::PolyEndWith(int number) {
     drv.DrvBackColour(-1);
 }
 
-void ScreenPort::Conic(Point centre, int a, int b, int c, std::int32_t f, Point start, Point end) {
+void ScreenPort::Conic(Point centre, int a, int b, int c, std::int64_t f, Point start, Point end) {
     if (gScreen.driver == nullptr)
         return;
     GraphicsDriver& drv = *gScreen.driver;
     drv.DrvLineStyle(style);
     const bool whole = start == end;
     Begin();
-    drv.DrvConicArc(centre, std::int16_t(a), std::int16_t(b), std::int16_t(c), f, clip,
+    // The tracer takes pixel units in 32 bits; no curve on a screen comes near.
+    const std::int32_t pixels = std::int32_t(std::clamp<std::int64_t>(f, INT32_MIN, INT32_MAX));
+    drv.DrvConicArc(centre, std::int16_t(a), std::int16_t(b), std::int16_t(c), pixels, clip,
                     whole ? Point{} : start, whole ? Point{} : end);
     // A boundary arc bounds the rows of its ends too: at an end on the
     // curve's extreme the tracer may leave that row out, which would then be

@@ -18,8 +18,10 @@ constexpr Shape kCircleShape{50, 0, 50};
 // Returned where no answer exists.
 constexpr Point kNoPoint{-32767, -32767};
 
-std::uint16_t ISqrt(std::uint32_t v);
-std::int32_t EllipseMetric(Point p, Point q, Shape shape);
+// Floor of the square root; 64-bit so that the metric of a large circle fits.
+std::uint32_t ISqrt(std::uint64_t v);
+// Exact in 64 bits: a circle of radius 32767 has a metric of about 5.4e10.
+std::int64_t EllipseMetric(Point p, Point q, Shape shape);
 // The value at b of the line through (a, d) and (c, e); c must differ from a.
 std::int16_t Interpolate(std::int16_t a, std::int16_t b, std::int16_t c, std::int16_t d,
                          std::int16_t e);

@@ -47,7 +47,7 @@ public:
     virtual void PolyEndWith(int fill) = 0;
     // The arc of a*dx^2 + b*dx*dy + c*dy^2 = f from start to end, both
     // relative to the centre; start == end draws the whole curve.
-    virtual void Conic(Point centre, int a, int b, int c, std::int32_t f, Point start,
+    virtual void Conic(Point centre, int a, int b, int c, std::int64_t f, Point start,
                        Point end) = 0;
     // Side 0 starts the left boundary, 1 the right one.
     virtual void RegionBegin(int side) = 0;
@@ -73,7 +73,7 @@ public:
     void End() override {}
     void PolyBegin() override {}
     void PolyEndWith(int) override {}
-    void Conic(Point, int, int, int, std::int32_t, Point, Point) override {}
+    void Conic(Point, int, int, int, std::int64_t, Point, Point) override {}
     void RegionBegin(int) override {}
     void RegionEndWith(int, int, int) override {}
     void Pen(Point, int) override {}
