@@ -185,6 +185,29 @@ TEST_F(EditeurCas, OpenedItIsPlacedByItsTextAndCarriesItsMenus) {
     EXPECT_EQ(win16::HelpTopicShown(), 166u);
 }
 
+// ------------------------------------------------------------------ keys
+
+// Alt held for Alt+Backspace (the edit's undo) and released leaves the bar
+// alone: the keys typed next still edit the text.
+TEST_F(EditeurCas, AltBackspaceUndoesAndTheNextKeysStayInTheText) {
+    FenetreFigure& f = Ouvre();
+    EditeurTexteFigure& e = Editeur(f);
+    e.editor->SetText("P point libre");
+    SetFocus(e.editor->hwnd);
+    e.editor->SetSelection(13, 13);
+    Tape("xy");
+    ASSERT_EQ(e.editor->GetText(), "P point librexy");
+    // Queued at once, as typed: nothing waits for a menu to end.
+    display->key_press(scan::LeftAlt);
+    display->key(scan::Backspace);
+    display->key_release(scan::LeftAlt);
+    display->key(scan::End);
+    host::testing::TypeKeys(*display, "zz", false);
+    win16::RunUntilIdle();
+    EXPECT_EQ(e.editor->GetText(), "P point librezz");
+    EXPECT_EQ(GetFocus(), e.editor->hwnd);
+}
+
 // ------------------------------------------------------------------ pages
 
 TEST_F(EditeurCas, PageCommandsStandOnceOnTheBarAndGreyAtTheEnds) {

@@ -405,6 +405,10 @@ void UpdateSyncKeyState(const MSG& m) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
         sync[m.wParam & 0xFF] |= 0x80;
+        // Alt released after another key opens no menu, even when that key never
+        // reached the default procedure (an edit's Alt+Backspace, an accelerator).
+        if ((m.wParam & 0xFF) != VK_MENU)
+            State().input.alt_alone = false;
         // The lock keys were toggled as they were pressed, even with no window to tell.
         if (!(m.lParam & (1L << 30)) && m.wParam != VK_CAPITAL && m.wParam != VK_NUMLOCK &&
             m.wParam != VK_SCROLL)

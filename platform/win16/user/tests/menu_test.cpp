@@ -224,6 +224,49 @@ TEST_F(MenuBar, KeyboardReachesTheSameItems) {
     EXPECT_EQ(Commands(), std::vector<WPARAM>{201});
 }
 
+// Alt released after another key leaves the bar alone, even when that key was
+// taken before the default procedure saw it: by the window (an edit's
+// Alt+Backspace) or by the loop (an accelerator). Alone, Alt still enters it.
+TEST_F(MenuBar, AltReleasedAfterATakenKeyEntersNoMenu) {
+    on[WM_SYSKEYDOWN] = [](HWND, WPARAM w, LPARAM, LRESULT& r) {
+        r = 0;
+        return w == VK_BACK;
+    };
+    win16::SetMainLoopFilter([](MSG& m) { return m.message == WM_SYSKEYDOWN && m.wParam == 'Z'; });
+    auto with_alt = [&](std::uint16_t key) {
+        display->key_press(host::scan::LeftAlt);
+        display->key(key);
+        display->key_release(host::scan::LeftAlt);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> keys;
+        std::vector<WPARAM> commands;
+    } cases[] = {
+        {"Alt+Backspace taken by the window", [&] { with_alt(host::scan::Backspace); }, {}},
+        {"Alt+Z taken by the loop", [&] { with_alt(host::scan::Z); }, {}},
+        {"Alt alone after them",
+         [&] {
+             with_alt(host::scan::Backspace);
+             with_alt(host::scan::Z);
+             display->key(host::scan::LeftAlt);
+         },
+         {101}},
+        {"F10", [&] { display->key(host::scan::F10); }, {101}},
+    };
+    for (const auto& c : cases) {
+        log.clear();
+        c.keys();
+        // In the menu these open Fichier and choose Nouveau; outside it, nothing.
+        display->key(host::scan::Enter);
+        display->key(host::scan::Enter);
+        win16::RunUntilIdle();
+        EXPECT_EQ(Commands(), c.commands) << c.what;
+        EXPECT_EQ(GetCapture(), nullptr) << c.what;
+    }
+    win16::SetMainLoopFilter(nullptr);
+}
+
 // A command that stands on the bar itself is chosen by its letter at once,
 // Alt held or not, as a popup would open.
 TEST_F(MenuBar, ACommandOnTheBarIsChosenByItsLetter) {
