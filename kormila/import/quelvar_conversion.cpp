@@ -104,7 +104,7 @@ void CorrigeNomFonction(core::CountedString<5>& nom) {
     nom.assign(n, core::Overflow::Cut);
 }
 
-core::CountedString<5> NomCompteur(char premier, std::uint8_t& compteur) {
+core::CountedString<5> NomCompteur(char premier, std::uint16_t& compteur) {
     std::string n(1, premier);
     n += TexteReel(compteur).view();
     ++compteur;
@@ -115,10 +115,12 @@ void CorrigeNomQuelvar(EtatConversionQuelvar& e, std::size_t m) {
     auto& o = e.image.ObjetsQuelvar[m];
     auto& nom = o.Nom;
     const char genre = GenreDeCodeQuelvar(o.Code);
+    // The engine names objects with at most four characters; a function's name
+    // is cut first, so that no word of the formula language comes back in the
+    // cut (absoc would become abso).
+    nom.erase(4, nom.size());
     if (genre == char(159))
         CorrigeNomFonction(nom);
-    // The engine names objects with at most four characters.
-    nom.erase(4, nom.size());
     if (nom.empty())
         nom.assign("a", core::Overflow::Cut);
     else if (!EstLettre(nom[0]))
@@ -188,18 +190,22 @@ void ConvertitCommande(EtatConversionQuelvar& e, std::size_t c) {
     const auto& cmd = image.CommandesQuelvar[c];
     std::string d;
     std::uint8_t code = 0;
-    auto liste = [&](std::size_t debut) {
+    // Drawing orders and traces name a segment, line or half-line by its
+    // points; a random assignment names each object by its own name.
+    auto liste = [&](std::size_t debut, bool parPoints) {
         for (std::size_t k = debut; k < debut + cmd[2] && k < cmd.size(); ++k)
-            d += NomDansCommande(image, cmd[k]) + ",";
+            d += (parPoints ? NomDansCommande(image, cmd[k])
+                            : std::string(image.ObjetsQuelvar[cmd[k]].Nom.view())) +
+                 ",";
     };
     switch (cmd[1]) {
     case 0:
         code = cmd[3] >= 254 ? 101 : 102;
-        liste(4);
+        liste(4, true);
         break;
     case 2:
         code = 103;
-        liste(3);
+        liste(3, true);
         break;
     case 4: {
         code = 104;
@@ -229,7 +235,7 @@ void ConvertitCommande(EtatConversionQuelvar& e, std::size_t c) {
     }
     case 7:
         code = 106;
-        liste(4);
+        liste(4, false);
         break;
     default:
         return;
@@ -256,6 +262,9 @@ void CommentaireQuelvar(Figure& figure, std::string_view texte) {
             ajoute();
             continue;
         }
+        // The comment is a text ended by a zero byte: one inside would cut it there.
+        if (c == 0)
+            continue;
         ligne.push_back(char(CaractereAnsiDeDos(static_cast<unsigned char>(c))),
                         core::Overflow::Cut);
     }
@@ -289,9 +298,10 @@ unsigned char CaractereAnsiDeDos(unsigned char c) {
 
 void RenommeSiConflit(EtatConversionQuelvar& e, std::size_t m, core::CountedString<5>& nom) {
     const char premier = nom.empty() ? 'a' : nom[0];
-    // Every try takes a new number, so the loop ends well before the counter
-    // comes round; the bound only guards against a counter that wrapped.
-    for (int essai = 0; essai < 512 && EnConflit(e, m, nom.view()); ++essai)
+    // Every try takes a new number, and the counter does not come round within
+    // the four characters of a name, so a free name is always found; the bound
+    // only guards against a counter past them.
+    for (int essai = 0; essai < 1000 && EnConflit(e, m, nom.view()); ++essai)
         nom = NomCompteur(premier, e.Compteur);
     if (e.EnregistreAuxiliaire)
         e.NomsAuxiliaires.append(std::string(1, ';').append(nom.view()).append(1, ' '));

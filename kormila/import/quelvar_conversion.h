@@ -43,7 +43,9 @@ struct EtatConversionQuelvar {
     core::CountedString<80> NomUnite;
     core::CountedString<80> NomRepere;
     Texte D;
-    std::uint8_t Compteur = 0;
+    // Wider than a byte: a counter that came round after 255 would give names
+    // already taken, and the objects under them would be refused.
+    std::uint16_t Compteur = 0;
     bool EnregistreAuxiliaire = false;
     Real6 p1 = 0;
     Real6 p2 = 0;

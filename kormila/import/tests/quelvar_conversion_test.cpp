@@ -4,8 +4,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <numbers>
+#include <set>
 
 #include "figure_text_writer.h"
 #include "kormila.h"
@@ -59,8 +61,10 @@ void SansCreation(Figure&, std::uint8_t code, std::string_view d, std::uint16_t 
 struct Description {
     FichierQvd f;
 
-    ObjetQvd& Ajoute(std::string nom, std::uint8_t code, std::initializer_list<std::uint8_t> p = {},
-                     std::initializer_list<double> valeurs = {}) {
+    // Out of line: inlined into many cases it trips a false overflow warning.
+    [[gnu::noinline]] ObjetQvd& Ajoute(std::string nom, std::uint8_t code,
+                                       std::initializer_list<std::uint8_t> p = {},
+                                       std::initializer_list<double> valeurs = {}) {
         ObjetQvd o;
         o.nom = std::move(nom);
         o.code = code;
@@ -808,7 +812,7 @@ TEST_F(ConversionQuelvar, EachRowAsTheFileShowsIt) {
              d.f.formules = {"xA"};
              // Names the engine takes have four characters at most.
              EXPECT_EQ(noms(d.f), (std::vector<std::string>{"nl", "te", "xam", "f", "ip", "t0",
-                                                             "uo", "nisb"}));
+                                                            "uo", "isba"}));
          }},
         {"commands of each kind",
          [&] {
@@ -1309,6 +1313,258 @@ TEST_F(ConversionQuelvar, DriverRulesCaseByCase) {
         const std::string& donnees = Creations()[3].donnees;
         EXPECT_TRUE(donnees.starts_with("A,B,o,")) << donnees;
         EXPECT_EQ(std::count(donnees.begin(), donnees.end(), ','), 29) << donnees;
+    }
+}
+
+} // namespace
+} // namespace kormila
+
+namespace kormila {
+namespace {
+
+// Names settled for records of the given codes; the codes are set on the image
+// so that no record needs the antecedents the reader checks.
+class NomsQuelvar : public ConversionQuelvar {
+protected:
+    std::vector<std::string> Noms(const std::vector<std::pair<std::uint8_t, std::string>>& v) {
+        FichierQvd fichier;
+        for (const auto& [code, nom] : v) {
+            ObjetQvd o;
+            o.code = 1;
+            o.nom = nom;
+            fichier.objets.push_back(o);
+        }
+        image = std::make_unique<ImageQuelvar>();
+        EXPECT_EQ(LitImageQuelvar(test::EcritQvd(fichier), *image), LectureQuelvar::Lue);
+        for (std::size_t k = 0; k < v.size(); ++k)
+            image->ObjetsQuelvar[k + 1].Code = v[k].first;
+        Creations().clear();
+        ConvertitFigureQuelvar(*image, *f, &SansCreation);
+        std::vector<std::string> n;
+        for (std::size_t k = 1; k <= v.size(); ++k)
+            n.emplace_back(image->ObjetsQuelvar[k].Nom.view());
+        return n;
+    }
+};
+
+// Which kinds are compared with the earlier records, and which take X for x.
+TEST_F(NomsQuelvar, KindsDecideComparisonAndCapitals) {
+    for (int code : {0,   61,  100, 102, 125, 131, 133, 134, 135, 137, 138, 140, 141, 155, 156,
+                     160, 161, 177, 181, 196, 226, 255, 200, 201, 225, 136, 178, 197, 199})
+        EXPECT_EQ(Noms({{1, "A"}, {std::uint8_t(code), "A"}})[1], "A0") << code;
+    for (int code : {101, 126, 130, 139})
+        EXPECT_EQ(Noms({{1, "A"}, {std::uint8_t(code), "A"}})[1], "A") << code;
+    for (int code : {0, 100, 102, 125})
+        EXPECT_EQ(Noms({{std::uint8_t(code), "x"}})[0], "X") << code;
+    for (int code : {101, 126, 131, 134, 137, 139, 140, 141, 156, 161, 181, 200, 201, 136, 199})
+        EXPECT_EQ(Noms({{std::uint8_t(code), "x"}})[0], "x") << code;
+}
+
+TEST_F(NomsQuelvar, NameRulesCaseByCase) {
+    using N = std::vector<std::string>;
+    const struct {
+        std::vector<std::pair<std::uint8_t, std::string>> objets;
+        N noms;
+    } cas[] = {
+        // Functions: the words reversed on the name so far, then the whole name replaced.
+        {{{200, "acos"}}, {"soca"}},
+        {{{200, "you"}}, {"uo"}},
+        {{{200, "beta"}}, {"te"}},
+        {{{200, "pi2"}}, {"ip"}},
+        {{{200, "ln2"}}, {"nl"}},
+        {{{200, "etpi"}}, {"te"}},
+        {{{200, "sinl"}}, {"nl"}},
+        {{{200, "nono"}}, {"nono"}},
+        {{{200, "cos1"}}, {"asoc"}},
+        {{{200, "1f"}}, {"af"}},
+        {{{200, "log"}, {200, "sqrt"}, {200, "x"}}, {"log", "sqrt", "x"}},
+        // A five-letter name is cut before the rules: abso would keep abs.
+        {{{200, "absoc"}}, {"osba"}},
+        {{{228, "pi"}, {161, "non"}}, {"pi", "non"}},
+        // A first character that is no letter becomes a; the rest stays.
+        {{{161, "3x"}, {101, "1"}}, {"ax", "a"}},
+        {{{161, "@1"}}, {"a1"}},
+        {{{161, "[1"}}, {"a1"}},
+        {{{161, "`1"}}, {"a1"}},
+        {{{161, "{1"}}, {"a1"}},
+        {{{161, std::string(1, char(130)) + "1"}}, {"a1"}},
+        {{{161, "A1"}, {161, "Z1"}, {161, "a1"}, {161, "z1"}}, {"A1", "Z1", "a1", "z1"}},
+        {{{102, "x"}, {102, "y"}, {1, "X"}, {161, "y"}}, {"X", "Y", "X0", "y"}},
+        {{{1, ""}}, {"a"}},
+        // The predefined names, whole names only.
+        {{{1, "Roxy"}}, {"R0"}},
+        {{{1, "ox"}}, {"o0"}},
+        {{{161, "Uoxy"}}, {"U0"}},
+        {{{161, "Ro"}, {161, "oxy"}, {161, "Uo"}, {161, "I"}, {161, "O"}},
+         {"Ro", "oxy", "Uo", "I", "O"}},
+        {{{101, "o"}, {126, "i"}}, {"o0", "i1"}},
+        // Renaming: the counter is shared and every try takes a number.
+        {{{1, "A"}, {1, "A0"}, {1, "A"}, {1, "B"}, {1, "B"}}, {"A", "A0", "A1", "B", "B2"}},
+        {{{1, "A"}, {1, "A"}, {1, "A0"}}, {"A", "A0", "A1"}},
+        {{{1, "A12"}, {1, "A12"}}, {"A12", "A0"}},
+        {{{1, "A"}, {102, "A"}}, {"A", "A0"}},
+        {{{1, "A"}, {1, "A"}, {101, "A0"}}, {"A", "A0", "A0"}},
+        {{{1, "A"}, {1, "a"}}, {"A", "a"}},
+        // A record that makes nothing still takes its name.
+        {{{1, "A"}, {100, "A"}, {1, "A"}}, {"A", "A0", "A1"}},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(Noms(c.objets), c.noms) << c.objets[0].second;
+}
+
+// An auxiliary frame's name keeps the DOS objects off it, whole names only.
+TEST_F(ConversionQuelvar, AuxiliaryNamesKeepObjectsOff) {
+    Description d = TroisPoints();
+    d.Ajoute("P", 13, {1, 2, 3}, {0, 0, 5, 6});
+    d.Ajoute("RE", 101, {1, 2});
+    d.Ajoute("R", 101, {1, 2});
+    d.Ajoute("Q", 13, {1, 2, 3}, {0, 0, 5, 6});
+    Convertit(d.f, &SansCreation);
+    EXPECT_EQ(image->ObjetsQuelvar[5].Nom.view(), "R0");
+    EXPECT_EQ(image->ObjetsQuelvar[6].Nom.view(), "R");
+    EXPECT_EQ(Creations().at(7).donnees, "A;vec(A,B);vec(A,C);1;1;R1");
+}
+
+// More renamings than a byte counts give names still free.
+TEST_F(ConversionQuelvar, RenamingsPastTwoHundredFiftyFiveStayFree) {
+    Description d = TroisPoints();
+    for (int k = 0; k < 140; ++k)
+        d.Ajoute("RE", 13, {1, 2, 3}, {0, 0, double(k), 6});
+    Convertit(d.f, &SansCreation);
+    std::set<std::string> noms;
+    for (const auto& c : Creations())
+        EXPECT_TRUE(noms.insert(c.donnees.substr(c.donnees.rfind(';') + 1)).second) << c.donnees;
+    EXPECT_EQ(noms.size(), 3u + 2 * 140);
+    EXPECT_EQ(image->ObjetsQuelvar[143].Nom.view(), "R277");
+}
+
+// The code map over every DOS code.
+TEST(CodesQuelvar, EveryDosCodeAndItsConstruction) {
+    std::map<int, int> carte = {
+        {1, 1},    {61, 1},   {67, 2},   {68, 2},   {69, 2},   {70, 2},   {71, 2},   {72, 2},
+        {6, 3},    {66, 3},   {2, 4},    {62, 4},   {73, 5},   {74, 5},   {3, 6},    {63, 6},
+        {5, 7},    {65, 7},   {75, 8},   {76, 8},   {11, 9},   {13, 9},   {19, 9},   {12, 10},
+        {20, 11},  {10, 12},  {21, 13},  {26, 14},  {30, 16},  {32, 15},  {34, 17},  {14, 18},
+        {36, 19},  {37, 20},  {38, 21},  {39, 22},  {40, 23},  {15, 24},  {16, 24},  {17, 24},
+        {18, 24},  {42, 27},  {44, 28},  {43, 29},  {51, 30},  {52, 31},  {46, 32},  {53, 33},
+        {54, 34},  {41, 35},  {102, 38}, {103, 39}, {106, 40}, {116, 41}, {111, 42}, {121, 43},
+        {108, 44}, {109, 44}, {110, 44}, {112, 45}, {113, 45}, {114, 45}, {115, 45}, {126, 46},
+        {101, 47}, {168, 48}, {161, 49}, {163, 50}, {164, 51}, {165, 52}, {167, 53}, {171, 54},
+        {156, 55}, {157, 56}, {158, 57}, {141, 58}, {142, 59}, {143, 59}, {131, 60}, {132, 61},
+        {134, 62}, {135, 63}, {201, 64}, {207, 65}, {206, 66}, {221, 67}, {222, 68}, {216, 69},
+        {217, 70}, {203, 71}, {227, 74}, {253, 74}, {228, 75}, {229, 75}, {252, 75}, {254, 75},
+        {183, 76}, {186, 77}, {190, 78}, {182, 79}, {184, 80}, {189, 81}, {191, 82}, {188, 83},
+        {187, 84}, {193, 85}, {195, 85}, {194, 86}, {196, 86}, {249, 89}, {250, 89}, {200, 90},
+        {140, 91}, {137, 92}, {138, 92}};
+    for (int code = 0; code < 256; ++code)
+        EXPECT_EQ(CodeDeCodeQuelvar(std::uint8_t(code)), carte.contains(code) ? carte[code] : 0)
+            << code;
+}
+
+TEST(CodesQuelvar, StyleLettersAtTheRangeEdges) {
+    const struct {
+        int code;
+        char lettre;
+        int bits;
+    } cas[] = {{100, 'T', 0x0400}, {126, 'T', 0x0300}, {130, 'T', 0x0300}, {102, 'N', 0x4000},
+               {177, 'N', 0x4000}, {168, 'N', 0x4000}, {1, 'c', 0},        {101, 'n', 0},
+               {141, 'N', 0},      {161, 'T', 0},      {0, 'N', 0},        {155, 'C', 0},
+               {139, 'c', 0},      {178, 'N', 0},      {201, 'N', 0}};
+    for (const auto& c : cas)
+        EXPECT_EQ(StyleQuelvar(std::uint8_t(c.code), std::uint8_t(c.lettre)), c.bits)
+            << c.code << c.lettre;
+}
+
+// Colours 15 and 14 of a styled object become 0 and 8; without a style, no style.
+TEST_F(ConversionQuelvar, ColoursOfTheStyleWord) {
+    const struct {
+        std::uint8_t style, couleur;
+        char lettre;
+        std::uint16_t mot;
+    } cas[] = {{0, 14, 'N', 0}, {1, 15, 'T', 0x0400}, {1, 14, 'M', 0x0C08}, {1, 0, 'L', 0},
+               {1, 7, 'L', 7},  {1, 8, 'L', 8},       {1, 13, 'L', 13}};
+    for (const auto& c : cas) {
+        Description d;
+        auto& o = d.Ajoute("A", 1, {}, {1, 1});
+        o.style = c.style;
+        o.couleur = c.couleur;
+        o.lettre = c.lettre;
+        Creations().clear();
+        Convertit(d.f, &SansCreation);
+        EXPECT_EQ(Creations().at(0).style, c.mot) << int(c.couleur);
+    }
+}
+
+// Commands over thirteen objects: points, a segment, a line, a half-line and
+// variables of each code.
+TEST_F(ConversionQuelvar, CommandDataLinesCaseByCase) {
+    Description d;
+    d.Ajoute("A", 1, {}, {0, 0});
+    d.Ajoute("B", 1, {}, {1, 0});
+    d.Ajoute("C", 1, {}, {0, 1});
+    d.Ajoute("s", 101, {2, 3});
+    d.Ajoute("d", 102, {1, 2});
+    d.Ajoute("h", 126, {1, 3});
+    d.Ajoute("k", 228, {}, {0, 0, 1, 0});
+    d.Ajoute("t", 227, {}, {0, 0, 1, 0});
+    d.Ajoute("M", 67, {}, {0, 0});
+    d.Ajoute("P", 61, {}, {0, 0});
+    d.Ajoute("u", 229, {}, {0, 0, 1, 0});
+    d.Ajoute("v", 252, {}, {0, 0, 1, 0});
+    d.Ajoute("w", 254, {}, {0, 0, 1, 0});
+    using V = std::vector<Creation>;
+    const struct {
+        test::CommandeQvd commande;
+        V attendu;
+    } cas[] = {
+        {test::CommandeDe('a', 0, {4, 0, 4, 5, 6, 1}), V{{102, "BC,AB,AC,A;a;Cm1"}}},
+        // Only the counted bytes are read.
+        {test::CommandeDe('a', 0, {3, 255, 1, 2, 3, 5}), V{{101, "A,B,C;a;Cm1"}}},
+        {test::CommandeDe('a', 0, {0, 255}), V{}},
+        {test::CommandeDe('a', 2, {2, 1, 4}), V{{103, "A,BC;a;Cm1"}}},
+        {test::CommandeDe('a', 4, {1, 7, 0, 0, 2, 3, 0, 0}), V{{104, "A,k;B,C;a;Cm1"}}},
+        {test::CommandeDe('a', 4, {10, 11, 12, 13, 1, 1, 1, 1}), V{{104, "P,u,v,w;A,A,A,A;a;Cm1"}}},
+        {test::CommandeDe('a', 4, {8, 9, 4, 1, 1, 1, 1, 0}), V{}},
+        {test::CommandeDe('a', 4, {8, 1, 0, 0, 1, 2, 0, 0}), V{{104, "A;B;a;Cm1"}}},
+        // A random assignment names each object by its own name.
+        {test::CommandeDe('a', 7, {2, 9, 1, 2}), V{{106, "A,B;a;Cm1"}}},
+        {test::CommandeDe('a', 7, {2, 0, 4, 5}), V{{106, "s,d;a;Cm1"}}},
+        {test::CommandeDe('a', 255, {2, 255, 1, 4}), V{}},
+        {test::CommandeDe(131, 7, {1, 0, 1}), V{{106, "A;CTRL-C;Cm1"}}},
+        {test::CommandeDe(142, 7, {1, 0, 1}), V{{106, "A;CTRL-N;Cm1"}}},
+        {test::CommandeDe('1', 7, {1, 0, 1}), V{{106, "A;1;Cm1"}}},
+        {test::CommandeDe(200, 7, {1, 0, 1}), V{{106, "A;\xC8;Cm1"}}},
+    };
+    for (const auto& c : cas) {
+        d.f.commandes = {c.commande};
+        Creations().clear();
+        Convertit(d.f, &SansCreation);
+        EXPECT_EQ(V(Creations().begin() + 13, Creations().end()), c.attendu)
+            << int(c.commande[1]) << " " << int(c.commande[2]);
+    }
+    d.f.commandes.assign(9, test::CommandeDe('a', 3, {}));
+    d.f.commandes.push_back(test::CommandeDe('a', 7, {1, 0, 1}));
+    Creations().clear();
+    Convertit(d.f, &SansCreation);
+    EXPECT_EQ(V(Creations().begin() + 13, Creations().end()), (V{{106, "A;a;Cm10"}}));
+}
+
+TEST_F(ConversionQuelvar, CommentLinesAtTheirEdges) {
+    const std::pair<std::string, std::string> cas[] = {
+        {"\r\r", "\r\n\r\n\r\n"},
+        {std::string(85, 'x') + "\rz", std::string(80, 'x') + "\r\nz\r\n"},
+        {std::string(80, 'y'), std::string(80, 'y') + "\r\n"},
+        // A zero byte would end the comment's text there: it is left out.
+        {std::string("a\0b", 3), "ab\r\n"},
+    };
+    for (const auto& [texte, lignes] : cas) {
+        InitialiseFigure(*f);
+        LibereTexteFigure(f->CommentaireFigure);
+        FichierQvd fichier;
+        fichier.commentaire1 = texte;
+        fichier.commentaire3 = "fin";
+        Convertit(fichier, &SansCreation);
+        EXPECT_EQ(Commentaire(), "Commentaire\r\n" + lignes + "\r\nfin\r\n") << texte;
     }
 }
 
