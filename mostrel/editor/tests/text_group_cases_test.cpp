@@ -147,10 +147,10 @@ TEST(TextGroupCases, Rows) {
         std::string want;
     } rows[] = {
         // New items.
-        {"N1 a new string",
+        {"a new string",
          [] { return Read(Written(*std::unique_ptr<Prim>(PrimCreate(kString)), true), true); },
          "type 18 levels 65535 colour 0 at 0,0 just 0 'No string!' font 0 left 0"},
-        {"N3 each new string has its own text",
+        {"each new string has its own text",
          [] {
              std::unique_ptr<StringPrim> a(static_cast<StringPrim*>(PrimCreate(kString)));
              a->text[0] = 'X';
@@ -158,13 +158,13 @@ TEST(TextGroupCases, Rows) {
              return b->text;
          },
          "No string!"},
-        {"N5 stored-only codes make nothing",
+        {"stored-only codes make nothing",
          [] {
              return std::to_string(PrimCreate(kJustString) == nullptr) +
                     std::to_string(PrimCreate(kJustText) == nullptr);
          },
          "11"},
-        {"N6 a new group",
+        {"a new group",
          [] {
              return Of<BlockPrim>(static_cast<BlockPrim*>(PrimCreate(kBlock)), [](BlockPrim& g) {
                  return std::to_string(g.type) + " " + std::to_string(g.count) + " " +
@@ -173,27 +173,27 @@ TEST(TextGroupCases, Rows) {
          },
          "16 9 0 0,0 0,0 0,0 0,0 0,0 0,0 0,0 0,0 0,0 "},
         // Records of texts.
-        {"W1 string without justification, no level words",
+        {"string without justification, no level words",
          [] { return Hex(Written(*std::unique_ptr<Prim>(AB(0)), false)); },
          "07 04 0A 00 14 00 03 00 41 42 00 02"},
-        {"W2 justified string", [] { return Hex(Written(*std::unique_ptr<Prim>(AB(5)), false)); },
+        {"justified string", [] { return Hex(Written(*std::unique_ptr<Prim>(AB(5)), false)); },
          "12 04 0A 00 14 00 03 00 41 42 00 05 02"},
-        {"W3 with its level word",
+        {"with its level word",
          [] {
              std::unique_ptr<Prim> s(AB(0));
              s->levels = 0xFFFF;
              return Hex(Written(*s, true));
          },
          "07 FF FF 04 0A 00 14 00 03 00 41 42 00 02"},
-        {"W5 text without justification",
+        {"text without justification",
          [] { return Hex(Written(*std::unique_ptr<Prim>(L1L2(0)), false)); },
          "08 01 00 00 00 00 06 00 4C 31 0A 4C 32 00"},
-        {"W6 justified text", [] { return Hex(Written(*std::unique_ptr<Prim>(L1L2(6)), false)); },
+        {"justified text", [] { return Hex(Written(*std::unique_ptr<Prim>(L1L2(6)), false)); },
          "13 01 00 00 00 00 06 00 4C 31 0A 4C 32 00 06"},
-        {"W7 a negative justification is stored",
+        {"a negative justification is stored",
          [] { return Hex(Written(*std::unique_ptr<Prim>(AB(-1)), false)); },
          "12 04 0A 00 14 00 03 00 41 42 00 FF 02"},
-        {"W8 empty string",
+        {"empty string",
          [] {
              std::unique_ptr<StringPrim> s(AB(0));
              s->text.clear();
@@ -202,65 +202,65 @@ TEST(TextGroupCases, Rows) {
          },
          "07 04 0A 00 14 00 01 00 00 00"},
         // Reading texts.
-        {"R1 code 7",
+        {"code 7",
          [] {
              return Read(B{7, 4, 10, 0, 20, 0, 3, 0, 'A', 'B', 0, 2}, false);
          },
          "type 18 levels 65535 colour 4 at 10,20 just 0 'AB' font 2 left 0"},
-        {"R2 code 18",
+        {"code 18",
          [] {
              return Read(B{18, 4, 10, 0, 20, 0, 3, 0, 'A', 'B', 0, 5, 2}, false);
          },
          "type 18 levels 65535 colour 4 at 10,20 just 5 'AB' font 2 left 0"},
-        {"R4 round trips",
+        {"round trips",
          [] {
              std::unique_ptr<Prim> a(AB(0)), b(AB(5));
              return Read(Written(*a, false), false) + " | " + Read(Written(*b, false), false);
          },
          "type 18 levels 65535 colour 4 at 10,20 just 0 'AB' font 2 left 0 | "
          "type 18 levels 65535 colour 4 at 10,20 just 5 'AB' font 2 left 0"},
-        {"R5 code 8",
+        {"code 8",
          [] {
              return Read(B{8, 1, 0, 0, 0, 0, 6, 0, 'L', '1', 10, 'L', '2', 0}, false);
          },
          "type 19 levels 65535 colour 1 at 0,0 just 0 'L1\nL2' left 0"},
-        {"R6 no stored text, then the font",
+        {"no stored text, then the font",
          [] {
              return Read(B{7, 4, 10, 0, 20, 0, 0, 0, 2}, false);
          },
          "type 18 levels 65535 colour 4 at 10,20 just 0 'No string!' font 2 left 0"},
-        {"R7 text of no length",
+        {"text of no length",
          [] {
              return Read(B{8, 1, 0, 0, 0, 0, 0, 0}, false);
          },
          "type 19 levels 65535 colour 1 at 0,0 just 0 '\xCDNo text!' left 0"},
-        {"R9 the empty text",
+        {"the empty text",
          [] {
              return Read(B{7, 4, 10, 0, 20, 0, 1, 0, 0, 2}, false);
          },
          "type 18 levels 65535 colour 4 at 10,20 just 0 '' font 2 left 0"},
         // A damaged record is reported as such, not as memory exhausted.
-        {"R10 cut inside the text",
+        {"cut inside the text",
          [] {
              return Read(B{7, 4, 10, 0, 20, 0, 10, 0, 'A', 'B', 'C'}, false);
          },
          "error 2"},
-        {"R11 cut before the font",
+        {"cut before the font",
          [] {
              return Read(B{7, 4, 10, 0, 20, 0, 3, 0, 'A', 'B', 0}, false);
          },
          "error 2"},
-        {"R12 text without its end",
+        {"text without its end",
          [] {
              return Read(B{7, 4, 10, 0, 20, 0, 2, 0, 'A', 'B', 2}, false);
          },
          "error 2"},
-        {"R13 level word",
+        {"level word",
          [] {
              return Read(B{7, 3, 0, 4, 10, 0, 20, 0, 3, 0, 'A', 'B', 0, 2}, true);
          },
          "type 18 levels 3 colour 4 at 10,20 just 0 'AB' font 2 left 0"},
-        {"K2 copy moved by the offset",
+        {"copy moved by the offset",
          [] {
              std::unique_ptr<Prim> s(AB(9));
              std::unique_ptr<Prim> c(PrimClone(*s, {5, -5}));
@@ -268,19 +268,19 @@ TEST(TextGroupCases, Rows) {
          },
          "type 18 levels 65535 colour 4 at 15,15 just 9 'AB' font 2 left 0"},
         // Text forms.
-        {"P1 string", [] { return Printed(*std::unique_ptr<Prim>(AB(5)), false); },
+        {"string", [] { return Printed(*std::unique_ptr<Prim>(AB(5)), false); },
          "\nJustifyedString 4\n10 20\nEndControlPoints\n2\nAB\n"},
-        {"P2 unjustified string keeps its keyword",
+        {"unjustified string keeps its keyword",
          [] { return Printed(*std::unique_ptr<Prim>(AB(0)), false); },
          "\nJustifyedString 4\n10 20\nEndControlPoints\n2\nAB\n"},
-        {"P3 with the level word",
+        {"with the level word",
          [] {
              std::unique_ptr<Prim> s(AB(5));
              s->levels = 0xFFFF;
              return Printed(*s, true);
          },
          "\nJustifyedString 4 65535\n10 20\nEndControlPoints\n2\nAB\n"},
-        {"P4 two lines", [] { return Printed(*std::unique_ptr<Prim>(L1L2(0)), false); },
+        {"two lines", [] { return Printed(*std::unique_ptr<Prim>(L1L2(0)), false); },
          "\nJustifyedText 1\n0 0\nEndControlPoints\n2\nL1\nL2\nEndText\n"},
         {"P5/P6/P7 line counts",
          [] {
@@ -295,19 +295,19 @@ TEST(TextGroupCases, Rows) {
          },
          "1\n2\n2\n"},
         // Group handles.
-        {"B2 handles of a box around the origin",
+        {"handles of a box around the origin",
          [] {
              return Of<BlockPrim>(Group({Make(kLine, {{-5, -5}, {5, 5}})}),
                                   [](BlockPrim& g) { return Handles(g); });
          },
          "-1,-1 -5,-5 5,-5 -5,5 5,5 -5,-1 5,-1 -1,-5 -1,5 "},
-        {"B3 one point: every handle on it",
+        {"one point: every handle on it",
          [] {
              return Of<BlockPrim>(Group({Dot({7, 3}, 1, 1)}),
                                   [](BlockPrim& g) { return Handles(g); });
          },
          "7,3 7,3 7,3 7,3 7,3 7,3 7,3 7,3 7,3 "},
-        {"B4 an empty group keeps its handles",
+        {"an empty group keeps its handles",
          [] {
              return Of<BlockPrim>(Spanning(), [](BlockPrim& g) {
                  ClearObjects(g.members);
@@ -316,13 +316,13 @@ TEST(TextGroupCases, Rows) {
              });
          },
          "4,9 0,0 10,0 0,20 10,20 0,9 10,9 4,0 4,20 "},
-        {"B5 an inner group's handles follow",
+        {"an inner group's handles follow",
          [] {
              BlockPrim* inner = Group({Make(kLine, {{0, 0}, {10, 20}})}, 0xFFFF, false);
              return Of<BlockPrim>(Group({inner}), [inner](BlockPrim&) { return Handles(*inner); });
          },
          "4,9 0,0 10,0 0,20 10,20 0,9 10,9 4,0 4,20 "},
-        {"B7 the handles do not widen the box",
+        {"the handles do not widen the box",
          [] {
              return Of<BlockPrim>(Spanning(), [](BlockPrim& g) {
                  g.PointAt(0)->x = 500;
@@ -332,23 +332,23 @@ TEST(TextGroupCases, Rows) {
          },
          "0,0 10,20"},
         // Group records and text forms.
-        {"S1 one member, level words on",
+        {"one member, level words on",
          [] {
              return Hex(Written(*std::unique_ptr<Prim>(Group({Dot({10, 10}, 5, 1)}, 3)), true));
          },
          "10 03 00 01 00 00 05 01 0A 00 0A 00"},
-        {"S2 level words off",
+        {"level words off",
          [] {
              return Hex(Written(*std::unique_ptr<Prim>(Group({Dot({10, 10}, 5, 1)}, 3)), false));
          },
          "10 01 00 00 05 01 0A 00 0A 00"},
-        {"S3 a group in a group",
+        {"a group in a group",
          [] {
              return Hex(Written(*std::unique_ptr<Prim>(Group({Group({Dot({10, 10}, 5, 1)}, 3)}, 1)),
                                 true));
          },
          "10 01 00 01 00 10 01 00 00 05 01 0A 00 0A 00"},
-        {"S4 the item after a group has its level word again",
+        {"the item after a group has its level word again",
          [] {
              PrimList list;
              AppendObject(list, Group({Dot({10, 10}, 5, 1)}, 3));
@@ -361,12 +361,12 @@ TEST(TextGroupCases, Rows) {
              return Hex(s.bytes);
          },
          "10 03 00 01 00 00 05 01 0A 00 0A 00 00 07 00 02 01 01 00 01 00"},
-        {"S5 read with level words",
+        {"read with level words",
          [] {
              return Read(B{16, 3, 0, 1, 0, 0, 5, 1, 10, 0, 10, 0}, true);
          },
          "type 16 levels 3 colour 0 at 0,0 members 1 left 0"},
-        {"S7 read without",
+        {"read without",
          [] {
              return Read(B{16, 1, 0, 0, 5, 1, 10, 0, 10, 0}, false);
          },
@@ -377,26 +377,26 @@ TEST(TextGroupCases, Rows) {
                     std::to_string(NoLevelWords());
          },
          "error 2 0"},
-        {"S10 a member of no kind",
+        {"a member of no kind",
          [] {
              return Read(B{16, 3, 0, 1, 0, 20, 5, 1, 10, 0, 10, 0}, true);
          },
          "error 2"},
-        {"S11 text form with level words",
+        {"text form with level words",
          [] {
              return Printed(
                  *std::unique_ptr<Prim>(Group({Dot({10, 10}, 5, 1), Dot({0, 0}, 2, 3)}, 3)), true);
          },
          "\nBlock 2 3\n\nPoint 5 1\n10 10\nEndControlPoints\n\nPoint 2 3\n0 "
          "0\nEndControlPoints\n\nEndBlock\n"},
-        {"S12 without",
+        {"without",
          [] {
              return Printed(
                  *std::unique_ptr<Prim>(Group({Dot({10, 10}, 5, 1), Dot({0, 0}, 2, 3)}, 3)), false);
          },
          "\nBlock 2\n\nPoint 5 1\n10 10\nEndControlPoints\n\nPoint 2 3\n0 "
          "0\nEndControlPoints\n\nEndBlock\n"},
-        {"S13 nested groups round trip",
+        {"nested groups round trip",
          [] {
              std::unique_ptr<Prim> g(Group({Group({Dot({10, 10}, 5, 1)}, 3), AB(5)}, 1));
              const B bytes = Written(*g, true);
@@ -429,7 +429,7 @@ TEST(TextGroupCases, Rows) {
                     Str(inner->members.head->tail->pos());
          },
          "7,13 7,13 13,24"},
-        {"M5 committing with 0 puts everything back",
+        {"committing with 0 puts everything back",
          [] {
              std::unique_ptr<BlockPrim> g(Spanning());
              Transformation t;
@@ -440,37 +440,37 @@ TEST(TextGroupCases, Rows) {
              return Str(g->head->pos()) + " " + Str(g->members.head->tail->pos());
          },
          "4,9 10,20"},
-        {"M7 a radial drag of a turning handle is refused",
+        {"a radial drag of a turning handle is refused",
          [] {
              return Drag(2, {{16, -9}});
          },
          "0 line 0,0 10,20 handle 10,0"},
-        {"M8 a turn lands the handle where dragged",
+        {"a turn lands the handle where dragged",
          [] {
              return Drag(2, {{13, 2}});
          },
          "1 line 3,0 6,22 handle 13,2"},
-        {"M9 scaling by the corner",
+        {"scaling by the corner",
          [] {
              return Drag(4, {{16, 31}});
          },
          "1 line -4,-9 16,31 handle 16,31"},
-        {"M10 a radial drag of a turning-scaling handle is refused",
+        {"a radial drag of a turning-scaling handle is refused",
          [] {
              return Drag(1, {{4, 9}});
          },
          "0 line 0,0 10,20 handle 0,0"},
-        {"M11 stretching, and a stretch too flat refused",
+        {"stretching, and a stretch too flat refused",
          [] {
              return Drag(6, {{12, 9}}) + " | " + Drag(6, {{5, 9}});
          },
          "1 line -1,0 12,20 handle 12,9 | 0 line 0,0 10,20 handle 10,9"},
-        {"M12 each drag starts from the remembered places",
+        {"each drag starts from the remembered places",
          [] {
              return Drag(0, {{6, 9}, {8, 9}});
          },
          "1 1 line 4,0 14,20 handle 8,9"},
-        {"M13 a point that is no handle",
+        {"a point that is no handle",
          [] {
              std::unique_ptr<BlockPrim> g(Spanning());
              ControlPoint* other = g->members.head->head;
@@ -478,12 +478,12 @@ TEST(TextGroupCases, Rows) {
              return std::to_string(g->MovePoint(other, {50, 50}, {0, 0})) + " " + Str(other->pos());
          },
          "0 0,0"},
-        {"M15 cancelled drag",
+        {"cancelled drag",
          [] {
              return Drag(0, {{9, 6}}, 0);
          },
          "1 line 0,0 10,20 handle 4,9"},
-        {"M16 kept drag",
+        {"kept drag",
          [] {
              return Drag(0, {{9, 6}}, 1);
          },
