@@ -32,8 +32,8 @@ std::unique_ptr<Cherche> ChercheNoms(Figure& f, std::string_view noms) {
     return c;
 }
 
-// The values of the named objects into the result; false when they do not fit
-// its 40 places (nothing is then kept).
+// The values of the named objects into the result; nothing is kept when none
+// is found or when they do not fit its 40 places.
 void StockeValeursObjets(Figure& f, std::string_view noms, std::vector<int>& objets, Resultat& r) {
     std::memset(r.ObjetsStockes, 0, sizeof r.ObjetsStockes);
     // The record is packed: its reals are written in place, never bound to a reference.
@@ -41,6 +41,9 @@ void StockeValeursObjets(Figure& f, std::string_view noms, std::vector<int>& obj
     objets.clear();
     const auto c = ChercheNoms(f, noms);
     if (c->NombreTrouves == 0) {
+        // The counts go with the places just cleared: none of the old values is left.
+        r.NombreObjetsStockes = 0;
+        r.NombreValeursStockees = 0;
         r.ResultatValide = 0;
         BoiteMessage(MessageServices("Les objets demandés n'existent pas."), "Stockage impossible");
         return;
