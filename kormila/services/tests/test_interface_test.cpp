@@ -388,6 +388,85 @@ TEST_F(TestsEnDetail, EachRowAsTheClientSeesIt) {
              R(0, 1, 0);
              EXPECT_EQ(Stockes(), De({"A"}));
          }},
+        {"a later call finding nothing clears the counts with the values",
+         [&] {
+             STOCKE(&*f, Compte("A"), &r);
+             STOCKE(&*f, Compte("Z"), &r);
+             R(0, 0, 0);
+             Boite(0, "Les objets demandés n'existent pas.", "Stockage impossible");
+             EXPECT_TRUE(Stockes().none());
+             EXPECT_EQ(r->NombreObjetsStockes, 0);
+             EXPECT_EQ(r->NombreValeursStockees, 0);
+         }},
+        {"objects of any kind are stored, a name of nothing beside them passed over",
+         [&] {
+             STOCKE(&*f, Compte("c;A;Z"), &r);
+             R(0, 1, 0);
+             EXPECT_TRUE(Boites().empty());
+             EXPECT_EQ(Stockes(), De({"A", "c"}));
+             const auto v = Stockees();
+             const int n = Entree("A").NombreValeurs;
+             ASSERT_EQ(int(v.size()), n + Entree("c").NombreValeurs);
+             EXPECT_EQ(v[0], 1);
+             EXPECT_EQ(v[std::size_t(n) + 2], 10); // c's radius
+         }},
+        {"each call clears what the client left in the answer",
+         [&] {
+             STOCKE(&*f, Compte("A"), &r);
+             r->ResultatTest = 1;
+             r->ResultatValide = 0;
+             r->ErreurResultat = 5;
+             STOCKE(&*f, Compte("A"), &r);
+             R(0, 1, 0);
+         }},
+        {"a move either way from 0.1 on, of whatever object is stored",
+         [&] {
+             const struct {
+                 const char* noms;
+                 const char* ligne; // run between the two calls
+                 std::uint8_t test;
+             } cas[] = {
+                 {"A", "Objet libre A, paramètres: 0.5, 2", 1}, // back by 0.5
+                 {"M", "Objet libre A, paramètres: 2, 2", 1},   // a midpoint moved by 0.5
+                 {"o", "Objet libre A, paramètres: 2, 2", 0},
+             };
+             for (const auto& c : cas) {
+                 Depart();
+                 STOCKE(&*f, Compte(c.noms), &r);
+                 ASSERT_EQ(Ligne(c.ligne), 0);
+                 STOCKE(&*f, Compte(c.noms), &r);
+                 EXPECT_EQ(r->ResultatTest, c.test) << c.noms;
+                 EXPECT_EQ(r->ResultatValide, 1) << c.noms;
+             }
+         }},
+        {"after a failing position is kept, a store compares with it and is complete again",
+         [&] {
+             STOCKE(&*f, Compte("A"), &r);
+             Ecrit(p->ObjetsAMouvoir, "A");
+             Var(7, "A;C");
+             ASSERT_EQ(r->StockageComplet, 0);
+             STOCKE(&*f, Compte("A"), &r);
+             R(1, 1, 0);
+             EXPECT_EQ(r->StockageComplet, 1);
+         }},
+        {"each result keeps its own store, a new one starts afresh",
+         [&] {
+             KormilaResultat* autre = nullptr;
+             NEWRESULTAT(&autre);
+             STOCKE(&*f, Compte("A"), &r);
+             STOCKE(&*f, Compte("A"), &autre);
+             ASSERT_EQ(Ligne("Objet libre A, paramètres: 2, 2"), 0);
+             STOCKE(&*f, Compte("A"), &r);
+             STOCKE(&*f, Compte("A"), &autre);
+             EXPECT_EQ(r->ResultatTest, 1);
+             EXPECT_EQ(autre->ResultatTest, 1);
+             DISPOSERESULTAT(&autre);
+             NEWRESULTAT(&autre);
+             ASSERT_EQ(Ligne("Objet libre A, paramètres: 3, 2"), 0);
+             STOCKE(&*f, Compte("A"), &autre);
+             EXPECT_EQ(autre->ResultatTest, 0);
+             DISPOSERESULTAT(&autre);
+         }},
         {"a malformed name: the search says so, then the store",
          [&] {
              STOCKE(&*f, Compte("A B"), &r);
@@ -505,6 +584,45 @@ TEST_F(TestsEnDetail, EachRowAsTheClientSeesIt) {
              ValPlus({{7, "A;C"}, {7, "A;B;Y"}}, 0);
              R(1, 1, 1);
          }},
+        {"all or one must hold; the error is the last test's",
+         [&] {
+             using T = std::pair<std::uint8_t, std::string_view>;
+             const T vrai{9, "M;A;B"}, faux{7, "A;B"}, douteuxVrai{1, "M;Y;(AB)"},
+                 douteuxFaux{7, "A;B;Y"};
+             const struct {
+                 T premier, second;
+                 std::uint8_t toutesVraies, test, erreur;
+             } cas[] = {
+                 {vrai, douteuxFaux, 1, 1, 1}, {douteuxFaux, faux, 1, 0, 0},
+                 {vrai, douteuxVrai, 1, 1, 1}, {douteuxVrai, faux, 0, 1, 0},
+                 {faux, douteuxFaux, 0, 0, 1}, {faux, vrai, 2, 0, 0},
+             };
+             for (const auto& c : cas) {
+                 ValPlus({c.premier, c.second}, c.toutesVraies);
+                 EXPECT_EQ(r->ResultatTest, c.test)
+                     << c.premier.second << " " << c.second.second << " " << int(c.toutesVraies);
+                 EXPECT_EQ(r->ErreurResultat, c.erreur)
+                     << c.premier.second << " " << c.second.second << " " << int(c.toutesVraies);
+                 EXPECT_EQ(r->ResultatValide, 1);
+             }
+         }},
+        {"the tolerance of the several tests and of the moves",
+         [&] {
+             // X0 two pixels off the line (AB), y = x + 1.
+             const Real6 d = 2 / f->Echelle / std::sqrt(2.0);
+             ASSERT_EQ(Execute({"X0 point libre"}), 0);
+             SlotValeur(*f, Objet("X0"), 1) = 2 - d;
+             SlotValeur(*f, Objet("X0"), 2) = 3 + d;
+             for (std::uint8_t precision : {3, 0}) {
+                 plus->PrecisionTest = precision;
+                 ValPlus({{1, "X0;(AB)"}}, 1);
+                 EXPECT_EQ(r->ResultatTest, precision ? 1 : 0);
+                 Ecrit(p->ObjetsFixes, "time;A;B;C;P;a;X0");
+                 a->PrecisionTest = precision;
+                 Var(1, "X0;(AB)");
+                 EXPECT_EQ(r->ResultatTest, precision ? 1 : 0);
+             }
+         }},
         {"no test holds; more than ten tests read ten",
          [&] {
              ValPlus({}, 1);
@@ -612,6 +730,43 @@ TEST_F(TestsEnDetail, EachRowAsTheClientSeesIt) {
              Boite(0, "Il n'y a pas de point Z.", "Test impossible");
              EXPECT_EQ(Figee(), avant);
          }},
+        {"refused data leave the settings and no saved figure behind",
+         [&] {
+             p->DirectionAleatoire[0] = 1;
+             Var(9, "M;Z;B");
+             R(0, 0, 0);
+             EXPECT_EQ(p->DirectionAleatoire[1], 0);
+             // A restore after the call has nothing of it to bring back.
+             ASSERT_EQ(Ligne("Objet libre A, paramètres: 7, 7"), 0);
+             RestaureEtatFigure(*f);
+             EXPECT_EQ(Valeur("A"), 7);
+         }},
+        {"several tests under moves: a failing position ends the run without error",
+         [&] {
+             using T = std::pair<std::uint8_t, std::string_view>;
+             const T vrai{9, "M;A;B"}, faux{7, "A;B"}, maintenant{7, "A;C"},
+                 douteuxVrai{1, "M;Y;(AB)"}, douteuxFaux{7, "A;B;Y"};
+             const struct {
+                 T premier, second;
+                 std::uint8_t toutesVraies, test, erreur;
+             } cas[] = {
+                 {douteuxFaux, vrai, 1, 0, 0},       {maintenant, faux, 0, 0, 0},
+                 {faux, douteuxVrai, 0, 1, 1},       {faux, douteuxVrai, 1, 0, 0},
+                 {douteuxVrai, maintenant, 1, 0, 0},
+             };
+             Ecrit(p->ObjetsAMouvoir, "A");
+             for (const auto& c : cas) {
+                 Plus({c.premier, c.second}, c.toutesVraies);
+                 TESTVARPLUS(plus, p, &r);
+                 EXPECT_EQ(r->ResultatTest, c.test)
+                     << c.premier.second << " " << c.second.second << " " << int(c.toutesVraies);
+                 EXPECT_EQ(r->ErreurResultat, c.erreur)
+                     << c.premier.second << " " << c.second.second << " " << int(c.toutesVraies);
+                 if (!c.test) {
+                     EXPECT_EQ(Stockes(), De({"A"}));
+                 }
+             }
+         }},
         {"every other free object moves with the first one's settings",
          [&] {
              Ecrit(p->ObjetsFixes, "B;C;P;a");
@@ -696,8 +851,9 @@ TEST_F(TestsEnDetail, EachRowAsTheClientSeesIt) {
              Ecrit(p->ObjetsAMouvoir, "A;A");
              Var(7, "A;C");
              EXPECT_EQ(r->ResultatTest, 0);
-             EXPECT_LE(r->NombreObjetsStockes, 1);
-             EXPECT_LE(r->NombreValeursStockees, 2);
+             EXPECT_EQ(Stockes(), De({"A"}));
+             EXPECT_EQ(r->NombreObjetsStockes, 1);
+             EXPECT_EQ(r->NombreValeursStockees, 2);
          }},
 
         {"a midpoint varies, the figure put back",
@@ -707,6 +863,31 @@ TEST_F(TestsEnDetail, EachRowAsTheClientSeesIt) {
              EXPECT_EQ(Figee(), avant);
              EXPECT_EQ(ESTVARIABLEPARAGITATION(&*f, Compte("k"), p), 0);
              EXPECT_EQ(Figee(), avant);
+         }},
+        {"each position is compared with the one before",
+         [&] {
+             // Random x and y of A in [-50, 50): a thousandth of its distance to o
+             // moves less than 0.1 from one position to the next, a tenth more.
+             ASSERT_EQ(Execute({"h = dist(o,A)/1000", "l = dist(o,A)/10"}), 0);
+             EXPECT_EQ(ESTVARIABLEPARAGITATION(&*f, Compte("h"), p), 0);
+             EXPECT_EQ(ESTVARIABLEPARAGITATION(&*f, Compte("l"), p), 1);
+         }},
+        {"random positions only, nothing drawn, whatever the moving mode",
+         [&] {
+             p->AgitationContinue = 1;
+             p->Redessiner = 1;
+             const auto avant = Figee();
+             EXPECT_EQ(ESTVARIABLEPARAGITATION(&*f, Compte("M"), p), 1);
+             EXPECT_EQ(Figee(), avant);
+             EXPECT_EQ(horloge.now_ms(), 0u);
+         }},
+        {"a list naming no free object moves nothing; a line in notation",
+         [&] {
+             Ecrit(p->ObjetsAMouvoir, "M");
+             EXPECT_EQ(ESTVARIABLEPARAGITATION(&*f, Compte("A"), p), 0);
+             Ecrit(p->ObjetsAMouvoir, "");
+             ASSERT_EQ(Execute({"Droite (AB)"}), 0);
+             EXPECT_EQ(ESTVARIABLEPARAGITATION(&*f, Compte("(AB)"), p), 1);
          }},
         {"an unknown name does not vary, silently",
          [&] {
@@ -763,6 +944,17 @@ TEST_F(TestsEnDetail, EachRowAsTheClientSeesIt) {
                                           {"X", 1},
                                           {"k;A", 1},
                                           {"", 0}})
+                 EXPECT_EQ(ESTVARIABLEPARANTECEDENTS(&*f, Compte(nom)), variable) << nom;
+             EXPECT_TRUE(Boites().empty());
+         }},
+        {"validity plays no part in what depends on a free object",
+         [&] {
+             ASSERT_EQ(Execute({"g cercle de centre o et de rayon 0.2 (unité Uoxy)",
+                                "Z point d'intersection 1 des cercles e et g", "Droite (AB)"}),
+                       0);
+             ASSERT_TRUE(Entree("Z").NonValide);
+             ASSERT_TRUE(Entree("Y").NonValide);
+             for (auto [nom, variable] : {std::pair{"Z", 0}, {"Y", 1}, {"(AB)", 1}})
                  EXPECT_EQ(ESTVARIABLEPARANTECEDENTS(&*f, Compte(nom)), variable) << nom;
              EXPECT_TRUE(Boites().empty());
          }},
