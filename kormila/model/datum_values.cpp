@@ -50,8 +50,13 @@ PartieVariable AnalysePartie(std::string_view t, std::size_t p) {
     return v;
 }
 
-std::string_view Au80(std::string_view s) {
-    return s.substr(0, 80);
+// A part's expression or decimals is read from at most 80 characters (blanks
+// not counting); a longer one would be cut into another formula, so it is refused.
+constexpr std::size_t kLongueurMaxPartie = 80;
+
+bool TropLongue(std::string_view s) {
+    return static_cast<std::size_t>(std::count_if(
+               s.begin(), s.end(), [](char c) { return c != ' '; })) > kLongueurMaxPartie;
 }
 
 } // namespace
@@ -95,15 +100,23 @@ void RemplacePartiesVariables(Figure& figure, Texte& texte, bool& echec) {
         const PartieVariable v = AnalysePartie(t, p);
         if (!v.Fermee() || !v.AvecVirgule())
             return;
+        const std::string_view texteDecimales = t.substr(v.c + 1, v.q - v.c - 1);
+        const std::string_view texteExpression = t.substr(p + 4, v.c - p - 4);
         Real6 decimales = 0;
         std::uint16_t erreur = 0;
-        CalculValeurDonnee(figure, Au80(t.substr(v.c + 1, v.q - v.c - 1)), 1, decimales, erreur);
+        if (TropLongue(texteDecimales))
+            erreur = kSyntaxe;
+        else
+            CalculValeurDonnee(figure, texteDecimales, 1, decimales, erreur);
         if (erreur != 0 || decimales < 0 || decimales > 10) {
             echec = true;
             return;
         }
         Real6 valeur = 0;
-        CalculValeurDonnee(figure, Au80(t.substr(p + 4, v.c - p - 4)), 1, valeur, erreur);
+        if (TropLongue(texteExpression))
+            erreur = kSyntaxe;
+        else
+            CalculValeurDonnee(figure, texteExpression, 1, valeur, erreur);
         Texte remplacement;
         if (erreur == kCalculImpossible) {
             echec = true;
@@ -167,6 +180,12 @@ void RemplacePartiesFormule(const Figure& figure, Texte& texte) {
             return;
         const auto barres = std::count(t.begin(), t.begin() + static_cast<std::ptrdiff_t>(p), '\\');
         if (barres % 2 == 1) {
+            // Without room for the two marks the part stays as written: cutting
+            // the text's end would lose it.
+            if (t.size() + 2 > Texte::capacity()) {
+                depart = p + 2;
+                continue;
+            }
             t.insert(v.q + 1, 1, '\xbb');
             t.insert(p, 1, '\xab');
             texte = TexteDe(t);
@@ -180,7 +199,9 @@ void RemplacePartiesFormule(const Figure& figure, Texte& texte) {
         std::uint16_t e1 = 0, e2 = 0;
         ExpressionEnFormule(figure, decimales, e1);
         ExpressionEnFormule(figure, expression, e2);
-        if (e1 <= 515 && e2 <= 515) {
+        if (e1 <= 515 && e2 <= 515 &&
+            t.size() - (v.q + 1 - p) + expression.size() + decimales.size() + 6 <=
+                Texte::capacity()) {
             std::string partie = "val(";
             partie += expression.view();
             partie += ',';
@@ -213,7 +234,8 @@ void ExpressionEnFormule(const Figure& figure, Texte& texte, std::uint16_t& erre
     }
     texte = TexteDe(t);
     f.ModeAnalyse = 4;
-    f.TexteSource = core::CountedString<120>::from(t, core::Overflow::Cut);
+    if (!PoseTexteSource(f, t, erreur))
+        return;
     const auto commande = figure.CommandeEnCours;
     if (commande == 45 || commande == 118) {
         f.NombreParametres = 0;
@@ -245,6 +267,12 @@ void ExpressionEnFormule(const Figure& figure, Texte& texte, std::uint16_t& erre
     for (int k = 0; k < f.NombreObjetsCites; ++k)
         if (figure.ObjetsFigure[f.ObjetsCites[k]].GenreObjet == kTypeFonction)
             ajoute(";f:", NomObjet(figure, f.ObjetsCites[k]).view());
+    // Markup that does not fit is refused: a cut one would lose its lists.
+    if (markup.size() + 2 > Texte::capacity()) {
+        ArgumentErreur1 = core::CountedString<80>::from(t, core::Overflow::Cut);
+        erreur = kSyntaxe;
+        return;
+    }
     texte = TexteDe("\\" + markup + "\\");
 }
 

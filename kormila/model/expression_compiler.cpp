@@ -1174,6 +1174,22 @@ void CompileExpression(const Figure& figure, FormuleCompilee& f, bool dialogue,
     f.TexteSource = core::CountedString<120>::from(source, core::Overflow::Cut);
 }
 
+bool PoseTexteSource(FormuleCompilee& formule, std::string_view texte, std::uint16_t& erreur) {
+    std::string sansBlancs;
+    for (char c : texte)
+        if (c != ' ')
+            sansBlancs += c;
+    if (sansBlancs.size() > kLongueurMaxTexteSource) {
+        ArgumentDe(texte);
+        erreur = kSyntaxe;
+        return false;
+    }
+    formule.TexteSource = core::CountedString<120>::from(
+        texte.size() > kLongueurMaxTexteSource ? std::string_view(sansBlancs) : texte,
+        core::Overflow::Cut);
+    return true;
+}
+
 std::unique_ptr<FormuleCompilee> CompileFormule(const Figure& figure, std::string_view texte,
                                                 std::uint8_t mode, std::uint8_t type,
                                                 std::uint16_t& erreur) {
@@ -1192,20 +1208,8 @@ std::unique_ptr<FormuleCompilee> CompileFormule(const Figure& figure, std::strin
     }
     f->TypeResultat = type;
     f->ModeAnalyse = mode;
-    // Blanks do not count towards the 120 characters; a longer formula is
-    // refused rather than cut into another one.
-    std::string sansBlancs;
-    for (char c : texte)
-        if (c != ' ')
-            sansBlancs += c;
-    if (sansBlancs.size() > kLongueurMaxTexteSource) {
-        ArgumentDe(texte);
-        erreur = kSyntaxe;
+    if (!PoseTexteSource(*f, texte, erreur))
         return nullptr;
-    }
-    f->TexteSource = core::CountedString<120>::from(
-        texte.size() > kLongueurMaxTexteSource ? std::string_view(sansBlancs) : texte,
-        core::Overflow::Cut);
     CompileExpression(figure, *f, false, erreur);
     if (erreur > kErreurBloquante)
         return nullptr;

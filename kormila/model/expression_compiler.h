@@ -77,6 +77,11 @@ struct FormuleCompilee {
 // Adds a formal parameter (at most three) written with that character in the text.
 void DeclareParametre(FormuleCompilee& formule, char lettre, std::uint8_t type);
 
+// Sets the text to compile. Blanks do not count towards its 120 characters (a
+// longer one is kept without them); a text still too long is refused with 547
+// rather than cut into another formula. False when refused.
+bool PoseTexteSource(FormuleCompilee& formule, std::string_view texte, std::uint16_t& erreur);
+
 // Switches shared by every compilation of the library.
 extern bool VerifieTypeResultat;       // the computed type must be the declared one
 extern bool ModeLineaire;              // X and Y (slots 4, 5) may only appear linearly

@@ -127,7 +127,11 @@ void CompileTexte(const Figure& f, ContexteCreation& d, std::uint8_t genre, int 
         Erreur(d, 619, texte);
         return;
     }
-    formule->TexteSource = core::CountedString<120>::from(texte, core::Overflow::Cut);
+    std::uint16_t erreur = 0;
+    if (!PoseTexteSource(*formule, texte, erreur)) {
+        Erreur(d, erreur, texte);
+        return;
+    }
     CompileDonnee(f, d, genre, static_cast<std::uint8_t>(k));
     if (d.ErreurCreation <= kSeuilErreur && formule->EstConstante && v != 0)
         PoseValeur(d, v, formule->Constantes[0]);
@@ -240,7 +244,7 @@ void AnalyseDonnee(Figure& f, ContexteCreation& d, std::uint8_t genre, std::stri
             d.NouvelObjet.NombreValeurs = 2;
             genre = 'L';
         }
-        CompileTexte(f, d, genre, p1, donnee.substr(0, 120), p2);
+        CompileTexte(f, d, genre, p1, donnee, p2);
         auto* formule = Formule(d, p1);
         if (erreur > kSeuilErreur || !formule)
             return;
@@ -257,7 +261,7 @@ void AnalyseDonnee(Figure& f, ContexteCreation& d, std::uint8_t genre, std::stri
             d.NouvelObjet.NombreValeurs = 3;
             d.NouvelObjet.NombreAntecedents = 1;
             d.NouvelObjet.NombreExpressions = 1;
-            CompileTexte(f, d, 'L', 1, donnee.substr(0, 120), 0);
+            CompileTexte(f, d, 'L', 1, donnee, 0);
             return;
         }
         PointDonnee(f, donnee, mode, a, erreur);
@@ -497,8 +501,12 @@ void SuiteDonnees(Figure& f, ContexteCreation& d) {
         formule.LettresParametres[2] = kTermeAvantPrecedent;
         remplace(std::string(1, suite) + "(n-2)", kTermeAvantPrecedent);
     }
-    formule.TexteSource = core::CountedString<120>::from(texte, core::Overflow::Cut);
     formule.ModeAnalyse = d.ModeCreation;
+    if (std::uint16_t refus = 0; !PoseTexteSource(formule, texte, refus)) {
+        d.ErreurCreation = refus;
+        AvanceLigneDialogue(f, d);
+        return;
+    }
     const bool recurrence = code == 150 || code == 151;
     DefinitionEnCours = recurrence ? code : 0;
     NomSuiteEnCours = recurrence ? suite : 0;

@@ -702,6 +702,23 @@ TEST_F(DonneesDeCommande, DialogLineOfEachRefusal) {
 }
 
 // What a figure-text line of each kind makes of its data, or the first box it shows.
+// An expression is at most 120 characters, blanks not counting: a longer one
+// is refused, never compiled as the formula of its first 120.
+TEST_F(DonneesDeCommande, ALongExpressionIsRefusedNotCut) {
+    std::string somme;
+    for (int i = 0; i < 59; ++i)
+        somme += "1+";
+    std::string espacee;
+    for (std::size_t i = 0; i < somme.size(); i += 2)
+        espacee += somme.substr(i, 2) + " ";
+    espacee += "10";
+    ASSERT_GT(espacee.size(), 120u);
+    EXPECT_EQ(Execute("n = " + somme + "100"), 547);
+    EXPECT_FALSE(Existe("n"));
+    EXPECT_EQ(Execute("m = " + espacee), 0) << Boite();
+    EXPECT_EQ(V("m", 1), 69);
+}
+
 TEST_F(DonneesDeCommande, DataOfFigureTextLines) {
     Lignes({"A=(0,0)", "B=(1,0)", "C=(2,2)", "P point libre sur le segment [AB]",
             "M milieu du segment [AP]", "Segment AP", "vec(u) = 2vec(i)", "vec(v) = vec(i)+vec(j)",

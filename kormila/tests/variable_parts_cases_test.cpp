@@ -107,6 +107,55 @@ TEST_F(PartiesVariables, ValuesOfData) {
     EXPECT_EQ(Calcule("AC").valeur, 2.5);
 }
 
+// Which objects a mode may read, and what a datum's form gives.
+TEST_F(PartiesVariables, ValuesByModeAndForm) {
+    for (const char* l :
+         {"c = 2", "Objets d'accès interdit: c", "k1 = 5",
+          "D point de coordonnées (2,2) dans le repère Roxy",
+          "e cercle circonscrit au triangle ABD", "r rayon de e (unité de longueur Uoxy)"})
+        Applique(l);
+    ASSERT_TRUE(Entree("r").NonValide);
+    const double r = ValeurObjet1(*f, Objet("r"));
+    std::string somme;
+    for (int i = 0; i < 59; ++i)
+        somme += "1+";
+    // 120 characters once its blanks are gone.
+    std::string espacee(20, ' ');
+    for (std::size_t i = 0; i < somme.size(); i += 2)
+        espacee += somme.substr(i, 2) + " ";
+    espacee += "10 ";
+    const struct {
+        std::string texte;
+        std::uint8_t mode;
+        double valeur;
+        std::uint16_t erreur;
+    } cas[] = {
+        {"c+1", 0, 3, 0},
+        {"c+1", 2, 0, 584},
+        {"r+1", 1, r + 1, 0},
+        {"r+1", 2, 0, 421},
+        // Blanks go before the names are read.
+        {"k 1", 1, 5, 0},
+        {"1<2", 1, 0, 555},
+        {"sqrt(k-1)", 1, 0, 550},
+        {"x;2", 1, 0, 547},
+        {"x;x", 1, 0, 547},
+        {espacee, 1, 69, 0},
+        {somme + "100", 1, 0, 547},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.texte);
+        const Valeur v = Calcule(c.texte, c.mode);
+        EXPECT_EQ(v.erreur, c.erreur);
+        EXPECT_EQ(v.valeur, c.valeur);
+    }
+    EXPECT_NEAR(Calcule("pi").valeur, 3.14159265358830, 1e-12);
+    // A number object is its value, whatever the default unit.
+    Applique("U unité de longueur (vecteur unitaire 2vec(i))");
+    Applique("Unité de longueur par défaut: U");
+    EXPECT_EQ(Calcule("a").valeur, 2);
+}
+
 TEST_F(PartiesVariables, LiveParts) {
     using R = std::pair<std::string, bool>;
     const struct {
@@ -140,16 +189,47 @@ TEST_F(PartiesVariables, LiveParts) {
         {"val(min(a,b),2)", {"2", false}},
         {"VAL(2,0) Val(2,0)", {"VAL(2,0) Val(2,0)", false}},
         {"val(1500000000000,2)", {"1.5 x 10^(12)", false}},
+        {"val((1+2)*2,0)", {"6", false}},
+        // The scan starts inside the part: the first ")" at depth 0 ends it.
+        {"(val(1,0))", {"(1)", false}},
+        {"val(1,0) val(AB)", {"1 val(AB)", false}},
+        // Decimals are computed first: their failure leaves no " *".
+        {"val(1/0,-1)", {"val(1/0,-1)", true}},
+        {"val(2.7,0)", {"3", false}},
+        // The bounds hold for the value before it is rounded.
+        {"val(1/3,-0.4)", {"val(1/3,-0.4)", true}},
+        {"val(vec(i),2)", {"val(vec(i),2)", true}},
+        {"val(0-1.256,2)", {"-1.26", false}},
+        {"val(99999999999,0)", {"99999999999", false}},
+        {"val(2,0) val(1/0,1) val(3,0)", {"2  * 3", true}},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.texte);
         EXPECT_EQ(Remplace(c.texte), c.resultat);
     }
-    // An expression is read from its first 80 characters.
-    std::string somme = "1";
-    while (somme.size() < 89)
-        somme += "+1";
-    EXPECT_EQ(Remplace("val(" + somme + ",0)"), (R{"val(" + somme + ",0)", true}));
+    // An expression or decimals text longer than 80 characters (blanks not
+    // counting) is refused: cut, it would be another formula.
+    std::string somme;
+    for (int i = 0; i < 39; ++i)
+        somme += "1+";
+    std::string espacee;
+    for (char c : somme + "2")
+        espacee += std::string(1, c) + " ";
+    std::string decimales;
+    for (int i = 0; i < 39; ++i)
+        decimales += "0+";
+    const struct {
+        std::string texte;
+        R resultat;
+    } longs[] = {
+        {"val(" + somme + "100,0)", {"val(" + somme + "100,0)", true}},
+        {"val(1/3," + decimales + "10/5)", {"val(1/3," + decimales + "10/5)", true}},
+        {"val(" + espacee + ",0)", {"41", false}},
+    };
+    for (const auto& c : longs) {
+        SCOPED_TRACE(c.texte);
+        EXPECT_EQ(Remplace(c.texte), c.resultat);
+    }
     // echec is only ever set.
     EXPECT_EQ(Remplace("val(2,0)", true), (R{"2", true}));
     // The text is kept within 255 characters.
@@ -163,6 +243,7 @@ TEST_F(PartiesVariables, LiveParts) {
 }
 
 TEST_F(PartiesVariables, ExpressionsAsFormulaMarkup) {
+    Applique("g fonction: t|->2t");
     const struct {
         std::string texte;
         std::string markup;
@@ -175,6 +256,22 @@ TEST_F(PartiesVariables, ExpressionsAsFormulaMarkup) {
         {"x;2f(x)", "\\2f(x);s:x;f:f\\"},
         {"a+1", "\\a+1;s:a\\"},
         {"AB+1", "\\dist(A,B)+1\\"},
+        {"2k", "\\2k;s:k\\"},
+        {"2+3", "\\2+3\\"},
+        // A sequence's parameters come before the objects.
+        {";sn+k", "\\n+k;s:s,n,k\\"},
+        // A constant keeps its text behind its parameter.
+        {"x;1+2", "\\1+2;s:x\\"},
+        {"vec(i)+vec(j)", "\\vec(i)+vec(j)\\"},
+        {"a\xB2", "\\a^2;s:a\\"},
+        {"[a+1]*2", "\\(a+1)*2;s:a\\"},
+        {"2pi*a", "\\2pi*a;s:a\\"},
+        {"a*a+a", "\\a*a+a;s:a\\"},
+        {"u(3)+1", "\\u_(3)+1;s:u\\"},
+        {"f(1)+g(2)", "\\f(1)+g(2);f:f,g\\"},
+        // ";s:" opens the objects' list even after a function.
+        {"f(a)+b", "\\f(a)+b;s:a,b;f:f\\"},
+        {"norm(vec(A,B))", "\\norm(vec(A,B))\\"},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.texte);
@@ -187,8 +284,35 @@ TEST_F(PartiesVariables, ExpressionsAsFormulaMarkup) {
     EXPECT_EQ(Formule(";vk;v(k)", erreur), "k;v(k)");
     EXPECT_GT(erreur, 516);
     // The parameter's prefix goes, whatever the outcome.
-    EXPECT_EQ(Formule("t;t+", erreur), "t+");
-    EXPECT_GT(erreur, 516);
+    const struct {
+        std::string texte;
+        std::string reste;
+        std::uint16_t erreur;
+    } refus[] = {
+        {"t;t+", "t+", 547},
+        {"t;", "", 547},
+        {";szz", "zz", 521},
+        {"a +", "a +", 547},
+    };
+    for (const auto& c : refus) {
+        SCOPED_TRACE(c.texte);
+        EXPECT_EQ(Formule(c.texte, erreur), c.reste);
+        EXPECT_EQ(erreur, c.erreur);
+    }
+    // A text longer than 120 characters (blanks not counting) is refused, not
+    // rewritten as the formula of its first 120.
+    std::string somme;
+    for (int i = 0; i < 59; ++i)
+        somme += "1+";
+    EXPECT_EQ(Formule(somme + "100", erreur), somme + "100");
+    EXPECT_EQ(erreur, 547);
+    std::string espacee(20, ' ');
+    for (std::size_t i = 0; i < somme.size(); i += 2)
+        espacee += somme.substr(i, 2) + " ";
+    espacee += "10 ";
+    ASSERT_EQ(espacee.size(), 200u);
+    EXPECT_EQ(Formule(espacee, erreur), "\\" + somme + "10\\");
+    EXPECT_EQ(erreur, 0);
     f->CommandeEnCours = 45;
     EXPECT_EQ(Formule("2X-Y+1=0", erreur), "\\2X-Y+1=0;s:X,Y\\");
     EXPECT_EQ(erreur, 0);
@@ -196,7 +320,11 @@ TEST_F(PartiesVariables, ExpressionsAsFormulaMarkup) {
     f->CommandeEnCours = 118;
     EXPECT_EQ(Formule("Y>=X/2", erreur), "\\Y>=X/2;s:X,Y\\");
     f->CommandeEnCours = 45 + 256;
-    EXPECT_EQ(Formule("2X-Y+1=0", erreur).find(";s:X,Y"), std::string::npos);
+    EXPECT_EQ(Formule("2X-Y+1=0", erreur), "2X-Y+1=0");
+    EXPECT_EQ(erreur, 521);
+    f->CommandeEnCours = 45;
+    EXPECT_EQ(Formule("x+Y=1", erreur), "x+Y=1");
+    EXPECT_EQ(erreur, 615);
     f->CommandeEnCours = 0;
     // The type check is back on after the markup.
     Formule("vec(i)", erreur);
@@ -214,6 +342,39 @@ TEST_F(PartiesVariables, LivePartsShownAsFormulas) {
     PrepareTexteAffichage(*f, t);
     EXPECT_EQ(t.str(), "L=val(\\a+1;s:a\\,\\2\\)");
     EXPECT_EQ(Formules("\\val(a,2)\\ val(a,1)"), "\\\xABval(a,2)\xBB\\ val(\\a\xFFs:a\\,\\1\\)");
+    Applique("Objets d'accès interdit: b");
+    Applique("D point de coordonnées (2,2) dans le repère Roxy");
+    Applique("e cercle circonscrit au triangle ABD");
+    Applique("r rayon de e (unité de longueur Uoxy)");
+    ASSERT_TRUE(Entree("r").NonValide);
+    const struct {
+        std::string texte;
+        std::string affiche;
+    } cas[] = {
+        // Only the markup's own ";" travel as 255.
+        {"x;val(a,1)", "x;val(\\a\xFFs:a\\,\\1\\)"},
+        {"\\a\\ \\k+val(a,1)\\", "\\a\\ \\k+\xABval(a,1)\xBB\\"},
+        // A part that cannot be rewritten stays as written; the next ones are rewritten.
+        {"val(zz,2) val(a,1)", "val(zz,2) val(\\a\xFFs:a\\,\\1\\)"},
+        {"val(b,1)", "val(b,1)"},
+        // A warning is no refusal.
+        {"val(r,1)", "val(\\r\xFFs:r\\,\\1\\)"},
+        {"val(,1) val(a,1)", "val(,1) val(a,1)"},
+        {"val(a,) val(a,1)", "val(a,) val(a,1)"},
+        {"val(a,1) val(a,1", "val(\\a\xFFs:a\\,\\1\\) val(a,1"},
+        {"val(min(a,k),2)", "val(\\min(a,k)\xFFs:a,k\\,\\2\\)"},
+        {"Val(a,1)", "Val(a,1)"},
+        // A part whose rewriting or marks do not fit in 255 characters stays as written.
+        {std::string(240, '-') + "val(a+k+a+k,2)", std::string(240, '-') + "val(a+k+a+k,2)"},
+        {std::string(242, '-') + "\\val(a,2)\\ab", std::string(242, '-') + "\\val(a,2)\\ab"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.texte);
+        EXPECT_EQ(Formules(c.texte), c.affiche);
+    }
+    t = TexteDe("p\xFFq");
+    PrepareTexteAffichage(*f, t);
+    EXPECT_EQ(t.str(), "p;q");
 }
 
 // The three services on the data a user writes, each row with what it gives:
@@ -270,8 +431,8 @@ TEST_F(PartiesVariables, DataTextsAndMarkupAsWritten) {
         // Live values read objects as a figure text does, forbidden or invalid.
         {"val(c,0) val(r+1,0)", {"2 1", false}},
         {"val(f(2),0) val(v(3),3)", {"3 0.125", false}},
-        // Decimals are read from their first 80 characters.
-        {"val(b," + std::string(85, '0') + "1)", {"5", false}},
+        // Decimals longer than 80 characters are refused, not read from a cut.
+        {"val(b," + std::string(85, '0') + "1)", {"val(b," + std::string(85, '0') + "1)", true}},
         {vingthuit, {std::string(28, '1'), false}},
     };
     for (const auto& c : textes) {
