@@ -252,7 +252,10 @@ private:
         if (est_pi(s)) {
             texte("~p", x, y);
         } else if (!s.empty() && std::uint8_t(s[0]) == code::GuillemetOuvrant) {
-            texte(s.substr(1, s.size() >= 2 ? s.size() - 2 : 0), x, y);
+            // Styled, as the layout measured it: "$" codes take no cell.
+            vide_pas();
+            emessg_style(dc_, s.substr(1, s.size() >= 2 ? s.size() - 2 : 0), x, y,
+                         etat().couleurTexte, get_font_type());
         } else {
             nom_indice(s, x, y);
         }
@@ -361,11 +364,12 @@ void Dessin::fonction1(Cadre& c) {
         trace_vers(c, (X0 + n->x + 0.5 * h + a->w + P) * L_, c.top() + 4);
         break;
     }
+    // Over the argument only: inside the parentheses, as the vector arrow.
     case fonction::Bar:
-        segment(c, (X0 + n->x + P) * L_, c.top() + 2, (X0 + n->x + n->w + P) * L_, c.top() + 2);
+        segment(c, (X0 + n->x + P) * L_, c.top() + 2, (X0 + n->x + n->w - P) * L_, c.top() + 2);
         break;
     case fonction::Fleche:
-        fleche(c, (X0 + n->x + P) * L_, c.top() + 2, (X0 + n->x + n->w + P) * L_, c.top() + 2);
+        fleche(c, (X0 + n->x + P) * L_, c.top() + 2, (X0 + n->x + n->w - P) * L_, c.top() + 2);
         break;
     case fonction::Hat:
         chapeau(c, (X0 + n->x + P) * L_, c.Yb + a->top * H_ + 3, a->w * L_);
@@ -413,7 +417,8 @@ void Dessin::fonction2(Cadre& c) {
         break;
     }
     case fonction::Angle:
-        chapeau(c, (X0 + a->x) * L_, c.Yb + (n->top + 1.2) * H_, n->w * L_);
+        // No parentheses are drawn: the hat covers the arguments, not their cells.
+        chapeau(c, (X0 + a->x) * L_, c.Yb + (n->top + 1.2) * H_, (n->w - 2 * P) * L_);
         noeud(a, X0);
         place_colonne(c, b->x - 1);
         texte(c, ",");
@@ -456,11 +461,13 @@ void Dessin::fonction3(Cadre& c) {
     const double X0 = c.X0, P = c.P;
     ouvre(c);
     if (n->code == fonction::Lim) {
-        place_colonne(c, n->x + (a->w + b->w - 1.5) / 2);
+        // "lim" centred over "x -> a", inside the parentheses; the arrow in
+        // the gap the layout leaves after the variable.
+        place_colonne(c, n->x + P + (a->w + b->w - 1.5) / 2);
         texte(c, "lim");
-        deplace_vers(c, (X0 + a->x + 1) * L_, (y0_ + b->y) * H_);
+        deplace_vers(c, (X0 + a->x + a->w) * L_, (y0_ + b->y) * H_);
         texte(c, "~\xAE");
-    } else {
+    } else if (n->code == fonction::Sigma || n->code == fonction::Prod) {
         const double W = max(max(a->w, b->w) / 2, 1.0);
         const double x = (n->x + X0 + P + W - 1) * L_;
         const double y = (y0_ + b->y + b->bot + 0.125) * H_;

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "font_selection.h"
+#include "formula_drawing.h"
 #include "host/frame_buffer.h"
+#include "layout_support.h"
 #include "test_support.h"
 #include "win16/gdi.h"
 #include "win16/gdi_port.h"
@@ -406,12 +408,13 @@ TEST_F(Formule, EachConstructDrawsAtItsPixels) {
          0,
          {"tm 0 15", "ta 8 15", "tx 16 15", "p 30 6 28 13 27 20 27 26 28 33 30 40", "l 36 24 44 24",
           "ta 36 6", "tb 36 25", "t, 48 15", "t1 56 15", "p 66 6 68 13 69 20 69 26 68 33 66 40"}},
+        // No parentheses for angle: its hat covers the arguments only.
         {"(angle(A,B))^2",
          0,
-         {"l 8 14 28 7", "l 48 14 28 7", "tA 8 15", "t, 16 15", "tB 24 15", "t2 40 -11"}},
+         {"l 8 14 20 7", "l 32 14 20 7", "tA 8 15", "t, 16 15", "tB 24 15", "t2 40 -11"}},
         {"(lim(x,0,y))^2",
          0,
-         {"p 6 14 4 21 3 27 3 33 4 39 6 46", "tl 2 15", "ti 10 15", "tm 18 15", "s\xAE 16 24",
+         {"p 6 14 4 21 3 27 3 33 4 39 6 46", "tl 10 15", "ti 18 15", "tm 26 15", "s\xAE 16 24",
           "tx 8 26", "t0 28 26", "ty 40 15", "p 50 14 52 21 53 27 53 33 52 39 50 46", "t2 56 7"}},
         {"(vec(A,B))^2",
          0,
@@ -452,6 +455,109 @@ TEST_F(Formule, EachConstructDrawsAtItsPixels) {
           "th 56 23", "ti 64 23", "tj 72 23", "t( 97 15", "t2 105 15", "t) 113 15"}},
         // An empty literal draws nothing.
         {"\xAB\xBB", 0, {}},
+        // Signs over an argument in parentheses stay inside them; lim stays
+        // inside them too and its arrow follows a variable of two cells; a
+        // literal is drawn as styled text, in the cells the layout gave it.
+        {"bar(x)^2",
+         0,
+         {"p 6 12 4 16 3 20 3 23 4 27 6 31", "l 8 14 16 14", "tx 8 15",
+          "p 18 12 20 16 21 20 21 23 20 27 18 31", "t2 24 5"}},
+        {"fleche(x)^2",
+         0,
+         {"p 6 12 4 16 3 20 3 23 4 27 6 31", "l 8 14 16 14", "l 13 12 16 14", "l 13 16 16 14",
+          "tx 8 15", "p 18 12 20 16 21 20 21 23 20 27 18 31", "t2 24 5"}},
+        {"lim(x1,0,f);s:x1,f",
+         0,
+         {"tl 6 15", "ti 14 15", "tm 22 15", "s\xAE 16 24", "tx 0 26", "t1 8 34", "t0 28 26",
+          "tf 40 15"}},
+        {"angle(a,b)*2",
+         0,
+         {"l 8 14 20 7", "l 32 14 20 7", "ta 8 15", "t, 16 15", "tb 24 15", "t2 41 15"}},
+        {"\xAB"
+         "a$gb\xBB+1",
+         0,
+         {"ta 0 15", "tb 8 15", "t+ 17 15", "t1 26 15"}},
+        // Halves round away from zero, at the end; cells of other sizes; the
+        // whole-pixel offsets do not grow with the cell.
+        {"a/b", 1, {"l 4 16 11 16", "ta 4 4", "tb 4 17"}},
+        {"hat(x)", 4, {"l 0 48 13 26", "l 26 48 13 26", "tx 0 45"}},
+        {"sigma(k,n,k)",
+         4,
+         {"p 52 40 52 39 0 39 39 65 0 90 52 90 52 89", "tk 13 101", "tn 13 -11", "tk 78 45"}},
+        // A narrower operand is centred over the bar; a taller radicand widens
+        // the radical.
+        {"(a+b)/c", 0, {"l 4 24 30 24", "ta 4 6", "t+ 13 6", "tb 22 6", "tc 13 25"}},
+        {"sqrt(a/b)",
+         0,
+         {"l 0 6 5 40", "l 5 40 10 6", "l 10 6 26 6", "l 15 24 23 24", "ta 15 6", "tb 15 25"}},
+        {"hat(x^2)", 0, {"l 0 11 8 3", "l 16 11 8 3", "tx 0 15", "t2 8 8"}},
+        // Operators in words and Symbol signs.
+        {"a>=b", 0, {"ta 0 15", "s\xB3 10 13", "tb 19 15"}},
+        {"a<>b", 0, {"ta 0 15", "s\xB9 10 13", "tb 19 15"}},
+        {"a<b ou c<d",
+         0,
+         {"ta 0 15", "t< 10 15", "tb 19 15", "to 29 15", "tu 37 15", "tc 46 15", "t< 56 15",
+          "td 66 15"}},
+        {"(vec(AB))&(vec(CD))",
+         0,
+         {"p 6 11 4 17 3 22 3 27 4 33 6 38", "tA 8 15", "tB 16 23", "l 8 15 24 15", "l 21 13 24 15",
+          "l 21 17 24 15", "p 26 11 28 17 29 22 29 27 28 33 26 38", "t\x95 34 15",
+          "p 48 11 46 17 45 22 45 27 46 33 48 38", "tC 50 15", "tD 58 23", "l 50 15 66 15",
+          "l 63 13 66 15", "l 63 17 66 15", "p 67 11 70 17 70 22 70 27 70 33 67 38"}},
+        // Names of one-argument functions, in parentheses and not.
+        {"cos(x)*2",
+         0,
+         {"t( 0 15", "tc 8 15", "to 16 15", "ts 24 15", "tx 33 15", "t) 41 15", "t2 50 15"}},
+        {"exp(x)", 0, {"te 0 15", "tx 8 15", "tp 16 15", "t( 25 15", "tx 33 15", "t) 41 15"}},
+        {"\xB5(a<b)", 0, {"t\xB5 0 15", "t( 9 15", "ta 17 15", "t< 26 15", "tb 36 15", "t) 44 15"}},
+        // Postfix marks on parenthesised operands.
+        {"(x^2)'",
+         0,
+         {"p 6 7 4 12 3 16 3 21 4 26 6 31", "tx 8 15", "t2 16 7",
+          "p 26 7 28 12 29 16 29 21 28 26 26 31", "t' 32 7"}},
+        {"(n!)^2", 0, {"t( 0 15", "tn 8 15", "t! 16 15", "t) 24 15", "t2 32 7"}},
+        // Signs of nodes in parentheses start one cell in; a node of exactly
+        // 2.1 lines keeps the letter C.
+        {"cnp(n,p)*2",
+         0,
+         {"p 6 7 4 13 3 19 3 26 4 32 6 38", "tC 8 15", "tn 16 23", "tp 16 7",
+          "p 26 7 28 13 29 19 29 26 28 32 26 38", "t2 33 15"}},
+        {"root(3,x)*2",
+         0,
+         {"p 6 7 4 12 3 16 3 21 4 26 6 31", "l 8 11 16 31", "l 16 31 24 11", "l 24 11 32 11",
+          "t3 12 7", "tx 24 15", "p 38 7 40 12 41 16 41 21 40 26 38 31", "t2 45 15"}},
+        {"sigma(k=1,n,k)*2",
+         0,
+         {"p 6 -5 4 6 3 17 3 28 4 39 6 49", "p 30 13 30 12 14 12 26 22 14 31 30 31 30 30",
+          "tk 8 35", "t= 18 35", "t1 27 35", "tn 18 -5", "tk 38 15",
+          "p 47 -5 50 6 50 17 50 28 50 39 47 49", "t2 54 15"}},
+        {"integrale(a,b,f,x)*2",
+         0,
+         {"p 6 -8 4 4 3 16 3 29 4 41 6 53", "p 18 -7 16 -8 14 -8 13 -7 13 44 11 46 10 46 8 44",
+          "tb 20 -8", "ta 16 38", "tf 20 15", "td 28 15", "tx 36 15",
+          "p 46 -8 48 4 49 16 49 29 48 41 46 53", "t2 53 15"}},
+        {"integrale(,,,)*2", 0, {"p 10 2 8 0 6 0 5 2 5 43 3 45 2 45 0 43", "t2 9 15"}},
+        // An empty upper bound draws nothing; the sign stays where it was.
+        {"sigma(k=1,,k^2)",
+         0,
+         {"p 22 7 22 6 6 6 18 18 6 30 22 30 22 29", "tk 0 34", "t= 10 34", "t1 19 34", "tk 30 15",
+          "t2 38 8"}},
+        // Names: a Symbol letter in the index, after a Symbol letter a prime,
+        // only the first prime on the line, points split at the first comma
+        // only, and an empty point name draws nothing.
+        {"x~b;s:x~b", 0, {"tx 0 15", "sb 8 21"}},
+        {"~a';s:~a'", 0, {"sa 0 13", "t' 8 15"}},
+        {"x'';s:x''", 0, {"tx 0 15", "t' 8 15", "t' 8 23"}},
+        {"dist(A',B')",
+         0,
+         {"td 0 15", "ti 8 15", "ts 16 15", "tt 24 15", "tA 33 15", "t' 41 15", "tB 49 15",
+          "t' 57 15"}},
+        {"vec(A,B,C)",
+         0,
+         {"tA 0 15", "tB 8 15", "t, 16 23", "tC 24 23", "l 0 15 32 15", "l 29 13 32 15",
+          "l 29 17 32 15"}},
+        {"vec(A,)", 0, {"tA 0 15", "l 0 15 8 15", "l 5 13 8 15", "l 5 17 8 15"}},
+        {"dist(,B)", 0, {"td 0 15", "ti 8 15", "ts 16 15", "tt 24 15", "tB 33 15"}},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.formule);
@@ -465,6 +571,103 @@ TEST_F(Formule, EachConstructDrawsAtItsPixels) {
                 EXPECT_EQ(t.couleur, RGB(255, 0, 0));
             }
             vu.push_back(note(t));
+        }
+        EXPECT_EQ(vu, c.attendu);
+        SETFONTTAILLEETTYPE(0, 0);
+    }
+}
+
+// Trees the parser does not build, drawn straight from the layout: the origin
+// column, kinds and codes outside the drawing's tables, and an exact threshold.
+TEST_F(Formule, TreesOutsideTheParsersFormsDrawWhatTheirKindSays) {
+    struct Cas {
+        const char* quoi;
+        std::string formule;
+        void (*change)(NoeudFormule*);
+        double x0;
+        std::uint8_t taille;
+        std::vector<std::string> attendu;
+    };
+    const auto rien = [](NoeudFormule*) {};
+    const Cas cas[] = {
+        {"origin column", "a/b", rien, 3, 0, {"l 28 9 36 9", "ta 28 -9", "tb 28 10"}},
+        {"negative half", "a", rien, -0.5, 1, {"ta -4 0"}},
+        {"unknown kind",
+         "a+b",
+         [](NoeudFormule* r) { r->c[1]->nature = 10; },
+         0,
+         0,
+         {"ta 0 0", "t+ 9 0"}},
+        {"other unary operator",
+         "-a",
+         [](NoeudFormule* r) {
+             r->code = '?';
+             r->parentheses = 1;
+         },
+         0,
+         0,
+         {"t( 0 0", "t) 8 0"}},
+        {"non",
+         "-a",
+         [](NoeudFormule* r) { r->code = 0xF6; },
+         0,
+         0,
+         {"tn 0 0", "to 8 0", "tn 16 0", "ta 8 0"}},
+        {"other operator",
+         "a=b",
+         [](NoeudFormule* r) { r->code = '?'; },
+         0,
+         0,
+         {"ta 0 0", "t? 10 0", "tb 19 0"}},
+        {"other one-argument code",
+         "cos(x)",
+         [](NoeudFormule* r) { r->code = 3; },
+         0,
+         0,
+         {"tm 0 0", "ti 8 0", "tn 16 0", "tx 25 0"}},
+        {"other two-argument code",
+         "min(a,b)",
+         [](NoeudFormule* r) { r->code = 6; },
+         0,
+         0,
+         {"tc 0 0", "to 8 0", "ts 16 0", "t( 24 0", "ta 32 0", "t, 40 0", "tb 48 0", "t) 56 0"}},
+        {"other three-argument code",
+         "sigma(k,n,k)",
+         [](NoeudFormule* r) { r->code = 3; },
+         0,
+         0,
+         {"tk 4 19", "tn 4 -19", "tk 24 0"}},
+        // Not taller than 1.2 lines: the characters.
+        {"exactly 1.2 lines",
+         "(a)^2",
+         [](NoeudFormule* r) {
+             r->c[0]->top = 0;
+             r->c[0]->bot = 1.2;
+         },
+         0,
+         0,
+         {"t( 0 0", "ta 8 0", "t) 16 0", "t2 24 -8"}},
+        {"variable outside the table",
+         "a+b",
+         [](NoeudFormule* r) { r->c[1]->code = 40; },
+         0,
+         0,
+         {"ta 0 0", "t+ 9 0"}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        test::Mise m(c.formule);
+        ASSERT_TRUE(m.r());
+        c.change(m.r());
+        SETFONTTAILLEETTYPE(c.taille, 0);
+        port.traces.clear();
+        dessine_arbre(dc, m.a.code.noms, m.r(), c.x0, 0);
+        std::vector<std::string> vu;
+        for (const auto& t : port.traces) {
+            std::string r = t.quoi == "texte" ? "t" + t.texte : t.quoi.substr(0, 1);
+            for (int v : t.v)
+                r += " " + std::to_string(v);
+            vu.push_back(r);
         }
         EXPECT_EQ(vu, c.attendu);
         SETFONTTAILLEETTYPE(0, 0);
