@@ -9,14 +9,16 @@ namespace {
 
 constexpr std::uint16_t kErreurBloquante = 516;
 
-void PrepareFormule(FormuleCompilee& f, std::string_view texte, std::uint8_t type,
-                    std::uint8_t mode) {
+// False (with 547) for a text too long for the formula: a cut one would be
+// another equation.
+bool PrepareFormule(FormuleCompilee& f, std::string_view texte, std::uint8_t type,
+                    std::uint8_t mode, std::uint16_t& erreur) {
     f = FormuleCompilee{};
     DeclareParametre(f, 'X', kTypeReel);
     DeclareParametre(f, 'Y', kTypeReel);
     f.TypeResultat = type;
     f.ModeAnalyse = mode;
-    f.TexteSource = core::CountedString<120>::from(texte, core::Overflow::Cut);
+    return PoseTexteSource(f, texte, erreur);
 }
 
 std::string SansParametres(const FormuleCompilee& f) {
@@ -57,7 +59,8 @@ void CompileEquationDroite(Figure& figure, EquationACompiler r) {
     const std::uint16_t pasUneRelation = demiPlan ? 618 : 617;
 
     auto& relation = r.formules[0];
-    PrepareFormule(relation, datum.view(), kTypeRelation, r.origine);
+    if (!PrepareFormule(relation, datum.view(), kTypeRelation, r.origine, r.erreur))
+        return;
     CompileExpression(figure, relation, false, r.erreur);
     if (r.erreur == 606)
         r.erreur = pasUneRelation;
@@ -92,11 +95,8 @@ void CompileEquationDroite(Figure& figure, EquationACompiler r) {
     const std::string expression = droite == "0" ? gauche : gauche + "-(" + droite + ")";
 
     auto& lineaire = r.formules[1];
-    PrepareFormule(lineaire, expression, kTypeReel, r.origine);
-    if (expression.size() > kLongueurMaxTexteSource) {
-        r.erreur = 547;
+    if (!PrepareFormule(lineaire, expression, kTypeReel, r.origine, r.erreur))
         return;
-    }
     ModeLineaire = true;
     CompileExpression(figure, lineaire, false, r.erreur);
     ModeLineaire = false;

@@ -48,6 +48,28 @@ TEST_F(Equations, ConstantCoefficientsOfLines) {
     }
 }
 
+// An equation too long for its formula is refused, never cut into another
+// one; blanks do not count towards its length.
+TEST_F(Equations, LongEquationsAreRefusedNotCut) {
+    std::string somme = "X";
+    for (int k = 0; k < 39; ++k)
+        somme += "+0*Y";
+    // 121 characters without blanks: cut at 120 it would read X+...+0* and fail
+    // otherwise, so refused outright.
+    EXPECT_EQ(Compile(somme + "=1", kCodeDroiteEquation), 547);
+    const std::string serree = "X+Y+Y+Y+Y+Y+Y+Y+Y+Y+Y+Y+Y+Y+Y+Y+Y+Y+Y+Y=2";
+    ASSERT_EQ(Compile(serree, kCodeDroiteEquation), 0);
+    const auto attendus = coefficients;
+    std::string espacee;
+    for (char c : serree)
+        (espacee += c) += "  ";
+    ASSERT_GT(espacee.size(), 120u);
+    // With its blanks it is longer than 120 characters: the same line all the same.
+    EXPECT_EQ(Compile(espacee, kCodeDroiteEquation), 0);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(coefficients[k], attendus[k], 1e-12);
+}
+
 TEST_F(Equations, RelationsThatAreNotLinesOrHalfPlanes) {
     const struct {
         const char* texte;
