@@ -500,6 +500,9 @@ void Control::HandleEvent(Event& event) {
         } else {
             icon->HandleEvent(event);
         }
+        // What the icon took ends here; the rest goes on to the post-event step.
+        if (event.consumed)
+            return;
         to_post = true;
     }
     if (!to_post) {
