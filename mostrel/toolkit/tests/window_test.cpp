@@ -28,6 +28,12 @@ constexpr const char* kResources = R"(
 *.Kept     Icon     r   0 0 32 32
 *.Shaped   Mouse    c   4
 *.Own      Mouse    c   5
+*.Iconic   Region   r   10 20 210 120
+*.Iconic   Icon     r   0 330 32 350
+*.Drifter  Region   r   10 20 110 70
+*.Drifter  Icon     r   0 330 32 350
+*.Mover    Region   r   10 20 110 70
+*.Doomed   Region   r   10 20 110 70
 Devices.Mouse Cursors ms "A" "B" "C" "D" "E" "F" "G"
 Root.Orphan Depth   i   4
 )";
@@ -154,6 +160,12 @@ public:
         e.x = std::int16_t(x);
         e.y = std::int16_t(y);
         e.button = 1;
+        return e;
+    }
+    static Event Command(std::uint16_t code) {
+        Event e;
+        e.type = kEvCommand;
+        e.code = code;
         return e;
     }
     static Event Key(std::uint16_t key) {
@@ -1207,6 +1219,1053 @@ TEST_F(WindowTest, ControlEdgeCases) {
              box->HandleEvent(destroy);
              EXPECT_EQ(t.root.focus, nullptr);
              EXPECT_EQ(t.root.first, nullptr);
+         }},
+    };
+    RunCases(cases, [] { gLog.clear(); });
+}
+
+// A logged window that also tells when it is destroyed.
+class Doomed : public Logged {
+public:
+    using Logged::Logged;
+    void Destroy(int flags) override {
+        Note("destroy");
+        Logged::Destroy(flags);
+    }
+};
+
+void LogKeysAndCommands(Event& e, Control& c, const char* who) {
+    if (e.type == kEvKey || (e.type == kEvCommand && e.code < kNoteLoaded) ||
+        (e.type >= kEvMouseMove && e.type <= kEvMouseShape))
+        gLog.push_back(std::string(c.context.instance_name) + " " + who + " " +
+                       std::to_string(e.type) + (e.consumed ? " taken" : ""));
+}
+
+// How a control routes what reaches it, each row on a fresh root.
+TEST_F(WindowTest, EventRoutingCaseByCase) {
+    const Case cases[] = {
+        {"a disabled control takes no event, not even a window command",
+         [](WindowTest& t) {
+             Box* box = t.Add<Box>(&t.root, "Box", Rect{0, 0, 99, 99});
+             t.Add<Logged>(box, "In", Rect{0, 0, 99, 99})->take = true;
+             t.Start();
+             box->notify_callback = [](Event& e, Control& c) {
+                 LogKeysAndCommands(e, c, "notify");
+             };
+             box->post_event_callback = [](Event& e, Control& c) {
+                 LogKeysAndCommands(e, c, "post");
+             };
+             box->flags |= kWinDisabled;
+             gLog.clear();
+             for (Event e : {Key('a'), Click(50, 50), Command(kCmdClose)}) {
+                 box->HandleEvent(e);
+                 EXPECT_FALSE(e.consumed) << e.type;
+             }
+             EXPECT_TRUE(gLog.empty());
+             EXPECT_TRUE(box->Shown());
+         }},
+        {"a notify callback that takes a key keeps it from the post-event callback",
+         [](WindowTest& t) {
+             Box* box = t.Add<Box>(&t.root, "Box", Rect{0, 0, 99, 99});
+             t.Add<Logged>(box, "In", Rect{0, 0, 99, 99});
+             t.Start();
+             box->notify_callback = [](Event& e, Control&) {
+                 if (e.type == kEvKey)
+                     e.consumed = 1;
+             };
+             box->post_event_callback = [](Event& e, Control& c) {
+                 LogKeysAndCommands(e, c, "post");
+             };
+             gLog.clear();
+             Event key = Key('a');
+             box->HandleEvent(key);
+             EXPECT_TRUE(gLog.empty());
+         }},
+        {"an iconified control: the icon first, then only the post-event callback",
+         [](WindowTest& t) {
+             static int runs;
+             runs = 0;
+             auto* icon = new Logged("Badge", Rect{});
+             Box* box = new Box("Runner", Rect{0, 0, 99, 99}, 0, icon);
+             WinInsert(&t.root, box);
+             t.Add<Logged>(box, "In", Rect{0, 0, 9, 9});
+             t.Add<Logged>(&t.root, "Other", Rect{300, 300, 309, 309});
+             static CommandRow rows[] = {{"Run", [] { ++runs; }, 0}, {nullptr, nullptr, 0}};
+             box->commands = rows;
+             t.Start();
+             ASSERT_EQ(box->Iconify(1, 0), 1);
+             box->notify_callback = [](Event& e, Control& c) {
+                 LogKeysAndCommands(e, c, "notify");
+             };
+             box->post_event_callback = [](Event& e, Control& c) {
+                 LogKeysAndCommands(e, c, "post");
+             };
+             gLog.clear();
+             Event key = Key(0x13C);
+             box->HandleEvent(key);
+             EXPECT_EQ(gLog, (std::vector<std::string>{"Badge event 1", "Runner post 1"}));
+             EXPECT_FALSE(key.consumed);
+             EXPECT_EQ(runs, 0);
+             // Taken by the icon: nothing after it.
+             icon->take = true;
+             gLog.clear();
+             Event taken = Key(0x13C);
+             box->HandleEvent(taken);
+             EXPECT_EQ(gLog, std::vector<std::string>{"Badge event 1"});
+             // A window command the icon leaves goes on to the control.
+             icon->take = false;
+             Event restore = Command(kCmdIconify);
+             box->HandleEvent(restore);
+             EXPECT_TRUE(restore.consumed);
+             EXPECT_FALSE(box->Has(kCtlIconified));
+             EXPECT_EQ(t.root.focus, box);
+         }},
+        {"a press goes to the topmost shown child under it, once; over none it is taken",
+         [](WindowTest& t) {
+             Box* box = t.Add<Box>(&t.root, "Box", Rect{100, 50, 299, 149});
+             t.Add<Logged>(box, "K1", Rect{0, 0, 99, 99});
+             auto* k2 = t.Add<Logged>(box, "K2", Rect{50, 0, 149, 99});
+             t.Start();
+             ASSERT_EQ(box->focus, k2);
+             gLog.clear();
+             Event press = Click(160, 60);
+             box->HandleEvent(press);
+             EXPECT_TRUE(press.consumed);
+             EXPECT_EQ(gLog, std::vector<std::string>{"K2 event 17"});
+             WinShow(k2, 2);
+             gLog.clear();
+             Event under = Click(160, 60);
+             box->HandleEvent(under);
+             EXPECT_EQ(gLog, std::vector<std::string>{"K1 event 17"});
+             gLog.clear();
+             Event bare = Click(280, 130);
+             box->HandleEvent(bare);
+             EXPECT_TRUE(bare.consumed);
+             EXPECT_TRUE(gLog.empty());
+         }},
+        {"on an inactive control: a release only is taken; a refused focus posts nothing",
+         [](WindowTest& t) {
+             Box* one = t.Add<Box>(&t.root, "One", Rect{0, 0, 99, 99});
+             t.Add<Logged>(one, "A", Rect{0, 0, 99, 99});
+             Box* two = t.Add<Box>(&t.root, "Two", Rect{200, 0, 299, 99});
+             t.Add<Logged>(two, "B", Rect{0, 0, 99, 99});
+             t.Start();
+             ASSERT_EQ(t.root.focus, two);
+             one->post_event_callback = [](Event& e, Control& c) {
+                 LogKeysAndCommands(e, c, "post");
+             };
+             gLog.clear();
+             Event up = Click(50, 50);
+             up.type = kEvMouseUp;
+             t.root.HandleEvent(up);
+             EXPECT_TRUE(up.consumed);
+             EXPECT_EQ(t.root.focus, two);
+             // The post-event callback sees the press that activated, taken.
+             Event press = Click(50, 50);
+             t.root.HandleEvent(press);
+             EXPECT_EQ(t.root.focus, one);
+             EXPECT_NE(std::find(gLog.begin(), gLog.end(), "One post 17 taken"), gLog.end());
+             t.Next(kEvMouseDown);
+             one->flags |= kWinKeepsFocus;
+             Event refused = Click(250, 50);
+             t.root.HandleEvent(refused);
+             EXPECT_TRUE(refused.consumed);
+             EXPECT_EQ(t.root.focus, one);
+             for (int i = 0; i < 50; ++i) {
+                 Event e;
+                 EXPECT_NE(EventGet(e), kEvMouseDown);
+             }
+         }},
+        {"mouse shapes: a leftover taker answers, a container is asked, a disabled child "
+         "over the focus hides it",
+         [](WindowTest& t) {
+             Box* box = t.Add<Box>(&t.root, "Own", Rect{0, 0, 199, 99});
+             auto* low = t.Add<Logged>(box, "Low", Rect{0, 0, 49, 49});
+             t.Add<Logged>(box, "Shaped", Rect{60, 0, 99, 49},
+                           std::uint16_t(kWinLeftovers | kWinPassive));
+             t.Add<Logged>(box, "Inner", Rect{100, 0, 149, 49},
+                           std::uint16_t(kWinLeftovers | kWinPassive | kWinContainer));
+             auto* off = t.Add<Logged>(box, "Off", Rect{0, 0, 29, 29}, kWinDisabled);
+             t.Start();
+             ASSERT_EQ(box->focus, low);
+             low->mouse_shape = 6;
+             WinRemove(box, off); // back on top of the focus
+             WinInsert(box, off);
+             off->flags &= std::uint16_t(~kWinHidden);
+             auto shape_at = [&](int x, int y) {
+                 MouseShape(1);
+                 Event e = Click(x, y);
+                 e.type = kEvMouseShape;
+                 box->HandleEvent(e);
+                 return MouseSelectedShape();
+             };
+             EXPECT_EQ(shape_at(70, 10), 4);
+             EXPECT_EQ(shape_at(170, 80), 5) << "over no child";
+             EXPECT_EQ(shape_at(10, 10), 5) << "the disabled child ends the search";
+             EXPECT_EQ(shape_at(40, 40), 6);
+             gLog.clear();
+             shape_at(110, 10);
+             EXPECT_EQ(gLog, std::vector<std::string>{"Inner event 21"});
+         }},
+        {"hot keys: each refusal beeps, hidden ones are skipped, a passive one ends the search",
+         [](WindowTest& t) {
+             Box* box = t.Add<Box>(&t.root, "Box", Rect{0, 0, 199, 99});
+             auto* h2 = t.Add<Logged>(box, "H2", Rect{0, 0, 9, 9});
+             auto* h1 = t.Add<Logged>(box, "H1", Rect{20, 0, 29, 9});
+             auto* f = t.Add<Logged>(box, "F", Rect{40, 0, 49, 9});
+             h1->hot_key = h2->hot_key = 0x12E;
+             t.Start();
+             ASSERT_EQ(box->focus, f);
+             f->flags |= kWinKeepsFocus;
+             const int beeps = t.Beeps();
+             gLog.clear();
+             Event both = Key(0x12E);
+             box->HandleEvent(both);
+             EXPECT_EQ(t.Beeps(), beeps + 2);
+             EXPECT_FALSE(both.consumed);
+             EXPECT_EQ(box->focus, f);
+             EXPECT_EQ(gLog, (std::vector<std::string>{"F event 1", "F event 1"}));
+             f->flags &= std::uint16_t(~kWinKeepsFocus);
+             h1->flags |= kWinHidden;
+             Event skip = Key(0x12E);
+             box->HandleEvent(skip);
+             EXPECT_TRUE(skip.consumed);
+             EXPECT_EQ(box->focus, h2);
+             EXPECT_EQ(t.Beeps(), beeps + 2);
+         }},
+        {"a passive hot-key window gets the key and the search ends there; key 0 matches none",
+         [](WindowTest& t) {
+             Box* box = t.Add<Box>(&t.root, "Box", Rect{0, 0, 199, 99});
+             auto* h2 = t.Add<Logged>(box, "H2", Rect{0, 0, 9, 9});
+             auto* h1 = t.Add<Logged>(box, "H1", Rect{20, 0, 29, 9}, kWinPassive);
+             auto* f = t.Add<Logged>(box, "F", Rect{40, 0, 49, 9});
+             h1->hot_key = h2->hot_key = 0x12E;
+             t.Start();
+             ASSERT_EQ(box->focus, f);
+             gLog.clear();
+             Event key = Key(0x12E);
+             box->HandleEvent(key);
+             EXPECT_EQ(box->focus, f);
+             EXPECT_EQ(gLog, (std::vector<std::string>{"F event 1", "H1 event 1", "F event 1"}));
+             h2->hot_key = 0;
+             Event none = Key(0);
+             box->HandleEvent(none);
+             EXPECT_EQ(box->focus, f);
+         }},
+        {"leftovers without a focus start at the top; hidden and disabled takers are passed",
+         [](WindowTest& t) {
+             Box* box = t.Add<Box>(&t.root, "Box", Rect{0, 0, 199, 99});
+             constexpr auto kTaker = std::uint16_t(kWinLeftovers | kWinPassive);
+             t.Add<Logged>(box, "L1", Rect{0, 0, 9, 9}, kTaker);
+             t.Add<Logged>(box, "L2", Rect{20, 0, 29, 9}, std::uint16_t(kTaker | kWinHidden));
+             t.Add<Logged>(box, "L3", Rect{40, 0, 49, 9}, std::uint16_t(kTaker | kWinDisabled));
+             t.Add<Logged>(box, "T", Rect{60, 0, 69, 9}, kTaker);
+             t.Start();
+             ASSERT_EQ(box->focus, nullptr);
+             gLog.clear();
+             Event key = Key('q');
+             box->HandleEvent(key);
+             EXPECT_EQ(gLog, (std::vector<std::string>{"T event 1", "L1 event 1"}));
+             EXPECT_FALSE(key.consumed);
+         }},
+        {"command keys come from the resources; a key with no row, or key 0, is not taken",
+         [](WindowTest& t) {
+             static int runs;
+             runs = 0;
+             Box* box = t.Add<Box>(&t.root, "Runner", Rect{0, 0, 99, 99});
+             t.Add<Logged>(box, "In", Rect{0, 0, 9, 9});
+             static CommandRow rows[] = {{"Run", [] { ++runs; }, 0x55},
+                                         {"Missing", [] { ++runs; }, 0x66},
+                                         {nullptr, nullptr, 0}};
+             box->commands = rows;
+             t.Start();
+             EXPECT_EQ(rows[0].key, 0x13C);
+             EXPECT_EQ(rows[1].key, 0);
+             for (std::uint16_t k : {std::uint16_t(0), std::uint16_t(0x99)}) {
+                 Event key = Key(k);
+                 box->HandleEvent(key);
+                 EXPECT_FALSE(key.consumed) << k;
+             }
+             EXPECT_EQ(runs, 0);
+             static CommandRow empty[] = {{nullptr, [] { ++runs; }, 0x13C}};
+             box->commands = empty;
+             Event key = Key(0x13C);
+             box->HandleEvent(key);
+             EXPECT_EQ(runs, 0);
+             EXPECT_FALSE(key.consumed);
+         }},
+        {"window commands: close hides or beeps; maximise and iconify beep when refused",
+         [](WindowTest& t) {
+             Box* box = t.Add<Box>(&t.root, "Box", Rect{0, 0, 99, 99});
+             t.Add<Logged>(box, "In", Rect{0, 0, 9, 9});
+             auto* icon = new Logged("Badge", Rect{});
+             Box* kept = new Box("Kept", Rect{}, 0, icon);
+             WinInsert(&t.root, kept);
+             t.Add<Logged>(kept, "In", Rect{0, 0, 9, 9});
+             t.Start();
+             const int beeps = t.Beeps();
+             Event close = Command(kCmdClose);
+             box->HandleEvent(close);
+             EXPECT_TRUE(close.consumed);
+             EXPECT_FALSE(box->Shown());
+             EXPECT_EQ(t.Beeps(), beeps);
+             WinShow(box, 0);
+             box->control_flags |= kCtlFixed;
+             Event fixed = Command(kCmdClose);
+             box->HandleEvent(fixed);
+             EXPECT_TRUE(fixed.consumed);
+             EXPECT_TRUE(box->Shown());
+             EXPECT_EQ(t.Beeps(), beeps + 1);
+             SoundOff();
+             Event quiet = Command(kCmdClose);
+             box->HandleEvent(quiet);
+             EXPECT_EQ(t.Beeps(), beeps + 1);
+             SoundAll();
+             box->control_flags &= std::uint16_t(~kCtlFixed);
+             Event no_icon = Command(kCmdIconify);
+             box->HandleEvent(no_icon);
+             EXPECT_TRUE(no_icon.consumed);
+             EXPECT_EQ(t.Beeps(), beeps + 2);
+             // Maximised without 0x20: hidden as it is.
+             ASSERT_EQ(box->Maximize(2), 1);
+             Event shut = Command(kCmdClose);
+             box->HandleEvent(shut);
+             EXPECT_FALSE(box->Shown());
+             EXPECT_TRUE(box->Has(kCtlMaximised));
+             // Iconified: the close reaches the icon, the control stays.
+             Event iconify = Command(kCmdIconify);
+             kept->HandleEvent(iconify);
+             ASSERT_TRUE(kept->Has(kCtlIconified));
+             gLog.clear();
+             Event on_icon = Command(kCmdClose);
+             kept->HandleEvent(on_icon);
+             EXPECT_TRUE(on_icon.consumed);
+             EXPECT_EQ(gLog, std::vector<std::string>{"Badge event 32"});
+             EXPECT_TRUE(kept->Shown());
+             EXPECT_EQ(t.Beeps(), beeps + 2);
+             // A close the notify callback takes does nothing.
+             kept->notify_callback = [](Event& e, Control&) {
+                 if (e.type == kEvCommand && e.code == kCmdClose)
+                     e.consumed = 1;
+             };
+             ASSERT_EQ(kept->Iconify(1, 0), 1);
+             Event kept_close = Command(kCmdClose);
+             kept->HandleEvent(kept_close);
+             EXPECT_TRUE(kept->Shown());
+         }},
+    };
+    RunCases(cases, [] { gLog.clear(); });
+}
+
+// Focus, activation, update and showing, each row on a fresh root.
+TEST_F(WindowTest, FocusCaseByCase) {
+    const Case cases[] = {
+        {"focusing repaints only where the child was covered, all of it when it was hidden",
+         [](WindowTest& t) {
+             Box* box = t.Add<Box>(&t.root, "Box", Rect{0, 0, 299, 199});
+             Patch* k1 = t.Add<Patch>(box, "K1", &t.grid, Rect{0, 0, 99, 99});
+             Patch* k2 = t.Add<Patch>(box, "K2", &t.grid, Rect{50, 0, 149, 99});
+             Patch* k3 = t.Add<Patch>(box, "K3", &t.grid, Rect{200, 0, 249, 49});
+             t.Start();
+             ASSERT_EQ(box->focus, k3);
+             t.grid.Clear();
+             EXPECT_EQ(box->FocusChild(k2), 1);
+             EXPECT_EQ(t.grid.Total(), 0) << "nothing covered it";
+             EXPECT_EQ(box->FocusChild(k1), 1);
+             EXPECT_EQ(t.grid.Owner(75, 50), k1);
+             EXPECT_EQ(t.grid.At(75, 50), 1);
+             EXPECT_EQ(t.grid.At(10, 10), 0);
+             EXPECT_EQ(t.grid.Total(), 50 * 100);
+             WinShow(k3, 2);
+             t.grid.Clear();
+             EXPECT_EQ(box->FocusChild(k3), 1);
+             EXPECT_TRUE(k3->Shown());
+             EXPECT_EQ(t.grid.Total(), 50 * 50);
+         }},
+        {"inside an inactive control focus moves without activating anything",
+         [](WindowTest& t) {
+             Box* box = t.Add<Box>(&t.root, "Box", Rect{0, 0, 199, 99});
+             auto* a = t.Add<Logged>(box, "A", Rect{0, 0, 9, 9});
+             auto* b = t.Add<Logged>(box, "B", Rect{20, 0, 29, 9});
+             Box* other = t.Add<Box>(&t.root, "Other", Rect{300, 0, 399, 99});
+             t.Add<Logged>(other, "X", Rect{0, 0, 9, 9});
+             t.Start();
+             ASSERT_EQ(t.root.focus, other);
+             ASSERT_EQ(box->focus, b);
+             box->notify_callback = LogNotes;
+             gLog.clear();
+             EXPECT_EQ(box->FocusChild(a), 1);
+             EXPECT_EQ(gLog, (std::vector<std::string>{"Box note 106", "Box note 105"}));
+             EXPECT_FALSE(a->Is(kWinActive));
+             EXPECT_EQ(box->last, a);
+             gLog.clear();
+             EXPECT_EQ(box->UnfocusChild(a), 1);
+             EXPECT_EQ(gLog, std::vector<std::string>{"Box note 106"});
+             EXPECT_EQ(box->focus, nullptr);
+             gLog.clear();
+             EXPECT_EQ(box->UnfocusChild(nullptr), 0);
+             EXPECT_EQ(box->FocusChild(b), 1);
+             EXPECT_EQ(gLog, std::vector<std::string>{"Box note 105"});
+         }},
+        {"unfocusing in an active control deactivates the child where it lies",
+         [](WindowTest& t) {
+             Box* box = t.Add<Box>(&t.root, "Box", Rect{0, 0, 199, 99});
+             t.Add<Logged>(box, "A", Rect{0, 0, 9, 9});
+             auto* b = t.Add<Logged>(box, "B", Rect{20, 0, 29, 9});
+             t.Start();
+             ASSERT_EQ(box->focus, b);
+             box->notify_callback = LogNotes;
+             gLog.clear();
+             EXPECT_EQ(box->UnfocusChild(b), 1);
+             EXPECT_EQ(gLog, (std::vector<std::string>{"Box note 106", "B deactivate"}));
+             EXPECT_FALSE(b->Is(kWinActive));
+             EXPECT_EQ(box->focus, nullptr);
+             EXPECT_EQ(box->last, b);
+         }},
+        {"an iconified control deactivates through its icon; activated, it is restored first",
+         [](WindowTest& t) {
+             auto* icon = new Logged("Badge", Rect{});
+             Box* kept = new Box("Kept", Rect{}, 0, icon);
+             WinInsert(&t.root, kept);
+             t.Add<Logged>(kept, "In", Rect{0, 0, 9, 9});
+             Box* other = t.Add<Box>(&t.root, "Other", Rect{300, 0, 399, 99});
+             t.Add<Logged>(other, "X", Rect{0, 0, 9, 9});
+             t.Start();
+             ASSERT_EQ(kept->Iconify(1, 0), 1);
+             kept->notify_callback = LogNotes;
+             kept->flags |= kWinActive;
+             gLog.clear();
+             kept->Deactivate();
+             EXPECT_EQ(gLog, (std::vector<std::string>{"Kept note 106", "Badge deactivate"}));
+             gLog.clear();
+             kept->Activate();
+             ASSERT_GE(gLog.size(), 2u);
+             EXPECT_EQ(gLog[0], "Kept note 103");
+             EXPECT_EQ(gLog[1], "Kept note 108");
+             EXPECT_FALSE(kept->Has(kCtlIconified));
+             EXPECT_EQ(gLog.back(), "In activate");
+         }},
+        {"activating a control without a focus tells every child its owner is on",
+         [](WindowTest& t) {
+             Box* box = t.Add<Box>(&t.root, "Box", Rect{0, 0, 199, 99});
+             t.Add<Logged>(box, "P1", Rect{0, 0, 9, 9}, kWinPassive);
+             t.Add<Logged>(box, "P2", Rect{20, 0, 29, 9}, kWinPassive);
+             Box* other = t.Add<Box>(&t.root, "Other", Rect{300, 0, 399, 99});
+             t.Add<Logged>(other, "X", Rect{0, 0, 9, 9});
+             t.Start();
+             ASSERT_EQ(box->focus, nullptr);
+             box->notify_callback = LogNotes;
+             gLog.clear();
+             EXPECT_EQ(t.root.FocusChild(box), 1);
+             EXPECT_EQ(gLog, (std::vector<std::string>{"X deactivate", "Box note 103",
+                                                       "P2 owner-on", "P1 owner-on"}));
+         }},
+        {"update: the icon, the callback, then the children; iconified it stops there",
+         [](WindowTest& t) {
+             auto* icon = new Logged("Badge", Rect{});
+             Box* kept = new Box("Kept", Rect{}, 0, icon);
+             WinInsert(&t.root, kept);
+             t.Add<Logged>(kept, "A", Rect{0, 0, 9, 9});
+             auto* b = t.Add<Logged>(kept, "B", Rect{20, 0, 29, 9});
+             t.Add<Logged>(&t.root, "Other", Rect{300, 300, 309, 309});
+             t.Start();
+             kept->notify_callback = LogNotes;
+             kept->update_callback = [](Control&) { gLog.push_back("callback"); };
+             gLog.clear();
+             kept->Update();
+             EXPECT_EQ(gLog, (std::vector<std::string>{"Kept note 101", "Badge update", "callback",
+                                                       "A update", "B update"}));
+             // A hidden focus is replaced.
+             ASSERT_EQ(kept->focus, b);
+             b->flags |= kWinHidden;
+             kept->Update();
+             EXPECT_NE(kept->focus, b);
+             ASSERT_EQ(kept->Iconify(1, 0), 1);
+             gLog.clear();
+             kept->modal_result = 2;
+             kept->Update();
+             EXPECT_EQ(gLog,
+                       (std::vector<std::string>{"Kept note 101", "Badge update", "callback"}));
+             EXPECT_EQ(kept->modal_result, -1);
+         }},
+        {"update with nothing to focus leaves no focus and no beep",
+         [](WindowTest& t) {
+             Box* box = t.Add<Box>(&t.root, "Box", Rect{0, 0, 199, 99});
+             t.Add<Logged>(box, "P1", Rect{0, 0, 9, 9}, kWinPassive);
+             t.Start();
+             const int beeps = t.Beeps();
+             box->Update();
+             EXPECT_EQ(box->focus, nullptr);
+             EXPECT_EQ(t.Beeps(), beeps);
+         }},
+        {"showing and hiding: the focus moves only off the hidden window, to a tab stop",
+         [](WindowTest& t) {
+             Box* box = t.Add<Box>(&t.root, "Box", Rect{0, 0, 199, 99});
+             auto* a = t.Add<Logged>(box, "A", Rect{0, 0, 9, 9});
+             t.Add<Logged>(box, "N", Rect{20, 0, 29, 9}, 0);
+             auto* w = t.Add<Logged>(box, "W", Rect{40, 0, 49, 9});
+             t.Start();
+             ASSERT_EQ(box->focus, w);
+             EXPECT_EQ(WinShow(w, 2), 1);
+             EXPECT_EQ(box->focus, a) << "the tab stop before the higher plain one";
+             EXPECT_EQ(WinShow(w, 0), 1);
+             EXPECT_EQ(box->focus, a);
+             EXPECT_EQ(WinShow(w, 2), 1);
+             EXPECT_EQ(box->focus, a);
+             box->UnfocusChild(a);
+             w->flags |= kWinPassive;
+             EXPECT_EQ(WinShow(w, 0), 1);
+             EXPECT_TRUE(w->Shown());
+             EXPECT_EQ(box->focus, nullptr);
+         }},
+        {"the next focus: tab stops from the top, else any, never the focus itself",
+         [](WindowTest& t) {
+             Box* box = t.Add<Box>(&t.root, "Box", Rect{0, 0, 199, 99});
+             auto* t1 = t.Add<Logged>(box, "T1", Rect{0, 0, 9, 9});
+             auto* n = t.Add<Logged>(box, "N", Rect{20, 0, 29, 9}, 0);
+             auto* t2 = t.Add<Logged>(box, "T2", Rect{40, 0, 49, 9});
+             auto* f = t.Add<Logged>(box, "F", Rect{60, 0, 69, 9});
+             t.Start();
+             ASSERT_EQ(box->focus, f);
+             EXPECT_EQ(WinNextFocus(box), t2);
+             t2->flags |= kWinHidden;
+             EXPECT_EQ(WinNextFocus(box), t1);
+             t1->flags = 0;
+             EXPECT_EQ(WinNextFocus(box), n) << "the topmost of any kind";
+             t1->flags = kWinTabStop;
+             t1->rect = {0, 0, -1, 0};
+             EXPECT_EQ(WinNextFocus(box), n) << "an empty tab stop is passed";
+             n->flags |= kWinDisabled;
+             EXPECT_EQ(WinNextFocus(box), nullptr);
+             t1->rect = {0, 0, 9, 9};
+             t1->flags = kWinTabStop | kWinPassive;
+             EXPECT_EQ(WinNextFocus(box), nullptr);
+         }},
+    };
+    RunCases(cases, [] { gLog.clear(); });
+}
+
+std::vector<int> gHolds;
+
+// Places, coordinates, moves, maximising and iconifying, each row on a fresh root.
+TEST_F(WindowTest, PlacesCaseByCase) {
+    const Case cases[] = {
+        {"screen coordinates through the ancestors; clips at every edge above",
+         [](WindowTest& t) {
+             Box* p = t.Add<Box>(&t.root, "P", Rect{100, 50, 299, 149});
+             auto* w = t.Add<Logged>(p, "W", Rect{10, 20, 59, 39});
+             t.Start();
+             Rect r{0, 0, 5, 5};
+             WinRectToScreen(w, r);
+             EXPECT_EQ(r, (Rect{110, 70, 115, 75}));
+             WinRectFromScreen(w, r);
+             EXPECT_EQ(r, (Rect{0, 0, 5, 5}));
+             Rect whole{0, 0, 49, 19};
+             EXPECT_TRUE(WinClip(w, whole));
+             EXPECT_EQ(whole, (Rect{110, 70, 159, 89}));
+             Rect wide{-5, -5, 100, 100};
+             EXPECT_TRUE(WinClip(w, wide));
+             EXPECT_EQ(wide, (Rect{110, 70, 159, 89})) << "cut at the window's own edges too";
+             Rect away{500, 500, 510, 510};
+             EXPECT_FALSE(WinClip(w, away));
+             w->rect = {180, 80, 259, 119};
+             Rect out{0, 0, 79, 39};
+             EXPECT_TRUE(WinClip(w, out));
+             EXPECT_EQ(out, (Rect{280, 130, 299, 149}));
+         }},
+        {"a control's place: its Region, the parent's client rect when maximised",
+         [](WindowTest& t) {
+             Box* box = t.Add<Box>(&t.root, "Iconic", Rect{});
+             t.Add<Logged>(box, "A", Rect{0, 0, 9, 9});
+             t.Add<Logged>(box, "B", Rect{20, 0, 29, 9});
+             t.Start();
+             box->notify_callback = LogNotes;
+             gLog.clear();
+             box->Layout(nullptr);
+             EXPECT_EQ(gLog, (std::vector<std::string>{"Iconic note 102", "A layout", "B layout"}));
+             EXPECT_EQ(box->rect, (Rect{10, 20, 209, 119}));
+             EXPECT_EQ(box->client, (Rect{0, 0, 199, 99}));
+             EXPECT_EQ(box->inner, (Rect{0, 0, 199, 99}));
+             t.root.client = {0, 0, 639, 335};
+             ASSERT_EQ(box->Maximize(2), 1);
+             EXPECT_EQ(box->rect, (Rect{0, 0, 639, 335}));
+             ASSERT_EQ(box->Maximize(0), 1);
+             EXPECT_EQ(box->rect, (Rect{10, 20, 209, 119}));
+         }},
+        {"maximised: 0x20 fixes it and restoring takes the three bits off; fixed stays",
+         [](WindowTest& t) {
+             Box* box = t.Add<Box>(&t.root, "Iconic", Rect{}, std::uint16_t(kCtlMaxFixes));
+             t.Add<Logged>(box, "A", Rect{0, 0, 9, 9});
+             t.Start();
+             box->control_flags |= kCtlNoResize;
+             ASSERT_EQ(box->Maximize(1), 1);
+             EXPECT_EQ(box->control_flags & 0x1F,
+                       kCtlMaximised | kCtlNoResize | kCtlNoMove | kCtlFixed);
+             ASSERT_EQ(box->Maximize(1), 1);
+             EXPECT_EQ(box->control_flags & 0x1F, 0);
+             box->control_flags = 0;
+             ASSERT_EQ(box->Maximize(2), 1);
+             box->control_flags |= kCtlFixed;
+             EXPECT_EQ(box->Maximize(1), 0);
+             EXPECT_TRUE(box->Has(kCtlMaximised));
+             // Destroyed while maximised: the place before stays stored.
+             box->control_flags &= std::uint16_t(~kCtlFixed);
+             box->Destroy(3);
+             EXPECT_EQ(RsrRect(&t.root.context, "Iconic", "Region"), (Rect{10, 20, 210, 120}));
+         }},
+        {"iconify: the flags, the notes, the icon's place, the focus moving on and staying",
+         [](WindowTest& t) {
+             auto* icon = new Logged("Badge", Rect{});
+             Box* box = new Box("Iconic", Rect{}, 0, icon);
+             WinInsert(&t.root, box);
+             t.Add<Logged>(box, "In", Rect{0, 0, 9, 9});
+             Box* other = t.Add<Box>(&t.root, "Other", Rect{300, 0, 399, 99});
+             t.Add<Logged>(other, "X", Rect{0, 0, 9, 9});
+             t.Start();
+             t.root.FocusChild(box);
+             box->notify_callback = LogNotes;
+             gLog.clear();
+             ASSERT_EQ(box->Iconify(1, 0), 1);
+             EXPECT_TRUE(box->Has(kCtlIconified));
+             EXPECT_TRUE(box->Is(kWinPassive));
+             EXPECT_TRUE(box->Is(kWinLeftovers));
+             EXPECT_EQ(gLog.front(), "Iconic note 106");
+             EXPECT_NE(std::find(gLog.begin(), gLog.end(), "Iconic note 107"), gLog.end());
+             EXPECT_EQ(box->rect, (Rect{0, 330, 31, 349}));
+             EXPECT_EQ(icon->rect, (Rect{0, 0, 31, 19}));
+             EXPECT_TRUE(box->Shown());
+             EXPECT_EQ(t.root.focus, other);
+             ASSERT_EQ(box->Iconify(1, 0), 1);
+             EXPECT_FALSE(box->Is(kWinPassive));
+             EXPECT_FALSE(box->Is(kWinLeftovers));
+             EXPECT_EQ(box->rect, (Rect{10, 20, 209, 119}));
+             EXPECT_EQ(t.root.focus, other);
+             // Maximised with 0x20: restored first, then iconified.
+             box->control_flags |= kCtlMaxFixes;
+             ASSERT_EQ(box->Maximize(2), 1);
+             gLog.clear();
+             ASSERT_EQ(box->Iconify(2, 0), 1);
+             EXPECT_FALSE(box->Has(kCtlMaximised));
+             EXPECT_TRUE(box->Has(kCtlIconified));
+             EXPECT_EQ(std::find(gLog.begin(), gLog.end(), "Iconic note 110") <
+                           std::find(gLog.begin(), gLog.end(), "Iconic note 107"),
+                       true);
+             ASSERT_EQ(box->Iconify(0, 0), 1);
+             // Maximised without 0x20: the maximised place is not stored.
+             box->control_flags = 0;
+             ASSERT_EQ(box->Maximize(2), 1);
+             ASSERT_EQ(box->Iconify(1, 0), 1);
+             EXPECT_EQ(RsrRect(&t.root.context, "Iconic", "Region"), (Rect{10, 20, 210, 120}));
+         }},
+        {"the holds are raised around the layout and update work of a move",
+         [](WindowTest& t) {
+             auto* icon = new Logged("Badge", Rect{});
+             Box* box = new Box("Drifter", Rect{}, 0, icon);
+             WinInsert(&t.root, box);
+             t.Add<Logged>(box, "In", Rect{0, 0, 9, 9});
+             t.Add<Logged>(&t.root, "Other", Rect{300, 300, 309, 309});
+             t.Start();
+             box->update_callback = [](Control&) { gHolds.push_back(RepaintHold()); };
+             gHolds.clear();
+             box->Maximize(2);
+             box->Maximize(0);
+             box->Iconify(1, 0);
+             box->Iconify(1, 0);
+             WinSetRegion(box, {12, 20, 112, 70}, true);
+             ASSERT_EQ(gHolds.size(), 5u);
+             for (int h : gHolds)
+                 EXPECT_GT(h, 0);
+             EXPECT_EQ(RepaintHold(), 0);
+             WinSetRegion(box, {10, 20, 110, 70}, true);
+         }},
+        {"places written back: a moved icon's on destroy, none without a place",
+         [](WindowTest& t) {
+             auto* icon = new Logged("Badge", Rect{});
+             Box* box = new Box("Drifter", Rect{}, 0, icon);
+             WinInsert(&t.root, box);
+             t.Add<Logged>(box, "In", Rect{0, 0, 9, 9});
+             Box* nowhere = t.Add<Box>(&t.root, "Nowhere", Rect{5, 5, 54, 54});
+             t.Start();
+             ASSERT_EQ(box->Iconify(1, 0), 1);
+             box->rect = {100, 330, 131, 349};
+             box->Destroy(3);
+             EXPECT_EQ(RsrRect(&t.root.context, "Drifter", "Icon"), (Rect{100, 330, 132, 350}));
+             EXPECT_EQ(RsrRect(&t.root.context, "Drifter", "Region"), (Rect{10, 20, 110, 70}));
+             nowhere->rect = {15, 5, 64, 54};
+             nowhere->Destroy(3);
+             EXPECT_FALSE(RsrRect(&t.root.context, "Nowhere", "Region").has_value());
+         }},
+        {"destroy: hidden, then noted, the place stored, then the icon and the children",
+         [](WindowTest& t) {
+             Box* box = new Box("Doomed", Rect{}, 0, new Doomed("Badge", Rect{}));
+             WinInsert(&t.root, box);
+             t.Add<Doomed>(box, "A", Rect{0, 0, 9, 9});
+             t.Add<Doomed>(box, "B", Rect{20, 0, 29, 9});
+             t.Start();
+             box->notify_callback = [](Event& e, Control& c) {
+                 if (e.type == kEvCommand && e.code == kNoteDestroy)
+                     gLog.push_back(c.Shown() ? "note shown" : "note hidden");
+             };
+             box->rect = {30, 40, 129, 89};
+             gLog.clear();
+             box->Destroy(3);
+             const auto noted = std::find(gLog.begin(), gLog.end(), "note hidden");
+             EXPECT_EQ(std::vector<std::string>(noted, gLog.end()),
+                       (std::vector<std::string>{"note hidden", "Badge destroy", "A destroy",
+                                                 "B destroy"}));
+             EXPECT_EQ(RsrRect(&t.root.context, "Doomed", "Region"), (Rect{30, 40, 130, 90}));
+             EXPECT_EQ(t.root.first, nullptr);
+         }},
+        {"moving a window repaints its new place and what it left, and only when it moved",
+         [](WindowTest& t) {
+             Patch* back = t.Add<Patch>(&t.root, "Back", &t.grid, Rect{0, 0, 639, 479},
+                                        std::uint16_t(kWinBackground));
+             Patch* mover = t.Add<Patch>(&t.root, "Mover", &t.grid, Rect{});
+             t.Start();
+             ASSERT_EQ(mover->rect, (Rect{10, 20, 109, 69}));
+             t.grid.Clear();
+             WinSetRegion(mover, {30, 40, 130, 90}, true);
+             EXPECT_EQ(mover->rect, (Rect{30, 40, 129, 89}));
+             EXPECT_EQ(RsrRect(&mover->context, nullptr, "Region"), (Rect{30, 40, 130, 90}));
+             EXPECT_EQ(t.grid.Owner(50, 50), mover);
+             EXPECT_EQ(t.grid.Owner(15, 25), back);
+             EXPECT_EQ(t.grid.At(15, 25), 1);
+             EXPECT_EQ(t.grid.At(200, 200), 0);
+             // Its own place given back: stored in resource form, and moved.
+             t.grid.Clear();
+             WinSetRegion(mover, {10, 20, 109, 69}, false);
+             EXPECT_EQ(RsrRect(&mover->context, nullptr, "Region"), (Rect{10, 20, 110, 70}));
+             EXPECT_EQ(t.grid.Owner(15, 25), mover);
+             EXPECT_EQ(t.grid.Owner(120, 80), back);
+             // Inside the old place: the rim it left comes back.
+             t.grid.Clear();
+             WinSetRegion(mover, {20, 30, 100, 60}, true);
+             EXPECT_EQ(mover->rect, (Rect{20, 30, 99, 59}));
+             EXPECT_EQ(t.grid.Owner(15, 25), back);
+             EXPECT_EQ(t.grid.Owner(105, 65), back);
+             EXPECT_EQ(t.grid.Owner(50, 40), mover);
+             // Hidden: moved, nothing painted.
+             WinShow(mover, 2);
+             t.grid.Clear();
+             WinSetRegion(mover, {30, 40, 130, 90}, true);
+             EXPECT_EQ(mover->rect, (Rect{30, 40, 129, 89}));
+             EXPECT_EQ(t.grid.Total(), 0);
+         }},
+        {"a place given to an anchored window keeps its anchoring; maximised, only stored",
+         [](WindowTest& t) {
+             auto* anchored = t.Add<Logged>(&t.root, "Anchored", Rect{});
+             Box* box = t.Add<Box>(&t.root, "Iconic", Rect{});
+             t.Start();
+             ASSERT_EQ(anchored->rect, (Rect{619, 2, 638, 9}));
+             WinSetRegion(anchored, {600, 2, 619, 9}, false);
+             EXPECT_EQ(RsrRect(&anchored->context, nullptr, "Region"), (Rect{-20, 2, -40, 10}));
+             EXPECT_EQ(anchored->rect, (Rect{600, 2, 619, 9}));
+             ASSERT_EQ(box->Maximize(2), 1);
+             const Rect full = box->rect;
+             WinSetRegion(box, {30, 40, 130, 90}, true);
+             EXPECT_EQ(RsrRect(&box->context, nullptr, "Region"), (Rect{30, 40, 130, 90}));
+             EXPECT_EQ(box->rect, full);
+             box->Maximize(0);
+             EXPECT_EQ(box->rect, (Rect{30, 40, 129, 89}));
+             WinSetRegion(box, {10, 20, 210, 120}, true);
+         }},
+    };
+    RunCases(cases, [] { gLog.clear(); });
+}
+
+Control* gOuterDialog = nullptr;
+Control* gInnerDialog = nullptr;
+int gOuterModalSeen = -1;
+
+// Modal runs, each row on a fresh root.
+TEST_F(WindowTest, ModalRunsCaseByCase) {
+    const Case cases[] = {
+        {"the begin event finds the loop set up; keys go in wherever the mouse is; "
+         "shapes outside get none; without hiding the focus stays",
+         [](WindowTest& t) {
+             Box* dialog = new Box("Dialog", Rect{10, 10, 109, 109});
+             dialog->flags = 0;
+             WinInsert(&t.root, dialog);
+             t.Add<Logged>(dialog, "Field", Rect{0, 0, 99, 99})->take = true;
+             Box* before = t.Add<Box>(&t.root, "Before", Rect{300, 300, 309, 309});
+             t.Add<Logged>(before, "B", Rect{0, 0, 9, 9});
+             t.Start();
+             ASSERT_EQ(t.root.focus, before);
+             dialog->notify_callback = [](Event& e, Control& c) {
+                 if (e.type == kEvModalBegin)
+                     gLog.push_back(std::string("begin") + (c.Has(kCtlModal) ? " modal" : "") +
+                                    (c.Is(kWinTabStop) ? " tab" : "") +
+                                    (c.parent->focus == &c ? " focused" : "") +
+                                    (c.modal_result == -1 ? " -1" : ""));
+             };
+             dialog->post_event_callback = [](Event& e, Control& c) {
+                 if (e.type == kEvKey && e.key == 'k')
+                     gLog.push_back("shape " + std::to_string(MouseSelectedShape()));
+                 if (e.type == kEvKey && e.key == 13)
+                     c.control_flags &= std::uint16_t(~kCtlModal);
+             };
+             dialog->modal_result = 4;
+             Event shape = Click(500, 400);
+             shape.type = kEvMouseShape;
+             EventPut(shape);
+             EventPut(Key('k'));
+             EventPut(Key(13));
+             gLog.clear();
+             MouseShape(3);
+             EXPECT_EQ(WinRunModal(dialog, false), -1);
+             std::vector<std::string> seen;
+             for (const std::string& s : gLog)
+                 if (s != "Field event 0" && s.find("activate") == std::string::npos)
+                     seen.push_back(s);
+             EXPECT_EQ(seen, (std::vector<std::string>{"begin modal tab focused -1",
+                                                       "Field event 35", "Field event 1", "shape 0",
+                                                       "Field event 1", "Field event 36"}));
+             EXPECT_TRUE(dialog->Shown());
+             EXPECT_EQ(t.root.focus, dialog);
+             // The outer loop hears that the nested state ended.
+             Event e;
+             EventGet(e);
+             EXPECT_EQ(e.type, kEvStateBack);
+         }},
+        {"a press inside the dialog's rect but off the screen's part of it is dropped",
+         [](WindowTest& t) {
+             Box* dialog = t.Add<Box>(&t.root, "Dialog", Rect{600, 10, 699, 109});
+             t.Add<Logged>(dialog, "Field", Rect{0, 0, 99, 99})->take = true;
+             t.Start();
+             dialog->post_event_callback = [](Event& e, Control& c) {
+                 if (e.type == kEvKey && e.key == 13)
+                     c.control_flags &= std::uint16_t(~kCtlModal);
+             };
+             EventPut(Click(620, 50));
+             EventPut(Click(650, 50));
+             EventPut(Key(13));
+             gLog.clear();
+             WinRunModal(dialog, true);
+             std::vector<std::string> seen;
+             for (const std::string& s : gLog)
+                 if (s != "Field event 0" && s.find("activate") == std::string::npos)
+                     seen.push_back(s);
+             EXPECT_EQ(seen, (std::vector<std::string>{"Field event 35", "Field event 17",
+                                                       "Field event 1", "Field event 36"}));
+         }},
+        {"a dialog without a parent runs; a nested run leaves the outer loop's flag set",
+         [](WindowTest& t) {
+             Box lone("Lone", Rect{0, 0, 99, 99});
+             WinInsert(&lone, new Logged("Field", Rect{0, 0, 9, 9}));
+             WinOpen(&lone, nullptr);
+             ASSERT_NE(lone.focus, nullptr);
+             lone.post_event_callback = [](Event& e, Control& c) {
+                 if (e.type == kEvKey && e.key == 13) {
+                     c.modal_result = 1;
+                     c.control_flags &= std::uint16_t(~kCtlModal);
+                 }
+             };
+             EventPut(Key(13));
+             EXPECT_EQ(WinRunModal(&lone, true), 1);
+             EXPECT_FALSE(lone.Has(kCtlModal));
+             lone.Destroy(0);
+
+             Box* outer = t.Add<Box>(&t.root, "Outer", Rect{0, 0, 199, 199});
+             t.Add<Logged>(outer, "Field", Rect{0, 0, 9, 9});
+             Box* inner = t.Add<Box>(&t.root, "Inner", Rect{300, 0, 399, 99});
+             t.Add<Logged>(inner, "Field2", Rect{0, 0, 9, 9});
+             t.Start();
+             t.root.FocusChild(outer);
+             gOuterDialog = outer;
+             gInnerDialog = inner;
+             gOuterModalSeen = -1;
+             outer->post_event_callback = [](Event& e, Control& c) {
+                 if (e.type != kEvKey)
+                     return;
+                 if (e.key == 'n')
+                     WinRunModal(gInnerDialog, true);
+                 if (e.key == 13) {
+                     c.modal_result = 2;
+                     c.control_flags &= std::uint16_t(~kCtlModal);
+                 }
+             };
+             inner->post_event_callback = [](Event& e, Control& c) {
+                 if (e.type == kEvKey && e.key == 13) {
+                     gOuterModalSeen = gOuterDialog->Has(kCtlModal);
+                     c.control_flags &= std::uint16_t(~kCtlModal);
+                     e.consumed = 1;
+                 }
+             };
+             EventPut(Key('n'));
+             EventPut(Key(13));
+             EventPut(Key(13));
+             EXPECT_EQ(WinRunModal(outer, true), 2);
+             EXPECT_EQ(gOuterModalSeen, 1);
+             EXPECT_FALSE(inner->Shown());
+             EXPECT_FALSE(outer->Shown());
+         }},
+    };
+    RunCases(cases, [] { gLog.clear(); });
+}
+
+// The tree, the frame parts and resource places, each row on a fresh root.
+TEST_F(WindowTest, TreeCaseByCase) {
+    const Case cases[] = {
+        {"opening inserts on top, then loads, lays out and updates; with no parent the same",
+         [](WindowTest& t) {
+             t.Add<Logged>(&t.root, "Under", Rect{0, 0, 9, 9});
+             t.Start();
+             auto* w = new Box("W", Rect{0, 0, 9, 9});
+             w->notify_callback = LogNotes;
+             gLog.clear();
+             WinOpen(w, &t.root);
+             EXPECT_EQ(gLog, (std::vector<std::string>{"W note 100", "W note 102", "W note 101"}));
+             EXPECT_EQ(t.root.last, w);
+             EXPECT_EQ(w->parent, &t.root);
+             Box loose("Loose", Rect{0, 0, 9, 9});
+             loose.notify_callback = LogNotes;
+             gLog.clear();
+             WinOpen(&loose, nullptr);
+             EXPECT_EQ(gLog, (std::vector<std::string>{"Loose note 100", "Loose note 102",
+                                                       "Loose note 101"}));
+             EXPECT_EQ(loose.parent, nullptr);
+         }},
+        {"removing relinks the siblings; finding takes the topmost direct child, exactly",
+         [](WindowTest& t) {
+             Box* box = t.Add<Box>(&t.root, "Box", Rect{0, 0, 199, 99});
+             auto* c1 = t.Add<Logged>(box, "C1", Rect{0, 0, 9, 9});
+             auto* c2 = t.Add<Logged>(box, "C2", Rect{20, 0, 29, 9});
+             auto* c3 = t.Add<Logged>(box, "C3", Rect{40, 0, 49, 9});
+             Box* b1 = t.Add<Box>(box, "B1", Rect{60, 0, 69, 9});
+             Box* b2 = t.Add<Box>(box, "B2", Rect{80, 0, 89, 9});
+             t.Add<Logged>(b2, "X", Rect{0, 0, 5, 5});
+             EXPECT_EQ(WinFindByClass(box, "Control"), b2);
+             EXPECT_EQ(WinFindByName(box, "Nothing"), nullptr);
+             EXPECT_EQ(WinFindByName(box, "c2"), nullptr);
+             EXPECT_EQ(WinFindByName(box, "X"), nullptr) << "a grandchild is not a child";
+             WinRemove(box, c2);
+             EXPECT_EQ(c1->next, c3);
+             EXPECT_EQ(c3->previous, c1);
+             EXPECT_EQ(c2->parent, nullptr);
+             delete c2;
+             (void)b1;
+         }},
+        {"a framed window's parts: a quick choice's three, none, the icon only, unknown bits",
+         [](WindowTest&) {
+             auto parts = [](Control* f) {
+                 std::vector<std::string> names;
+                 for (Window* w = f->first; w; w = w->next)
+                     names.push_back(std::string(w->context.class_name) + ":" +
+                                     w->context.instance_name);
+                 return names;
+             };
+             Control* q = WinCreateFramed("Q", kWinHidden, 0, 0x15);
+             EXPECT_EQ(parts(q), (std::vector<std::string>{"Border:Border", "Title:Title",
+                                                           "String:ClsButn"}));
+             EXPECT_TRUE(q->Is(kWinHidden));
+             EXPECT_EQ(q->icon, nullptr);
+             q->Destroy(3);
+             Control* bare = WinCreateFramed("B", 0, 0, 0);
+             EXPECT_EQ(bare->first, nullptr);
+             EXPECT_EQ(bare->icon, nullptr);
+             bare->Destroy(3);
+             Control* iconic = WinCreateFramed("I", 0, 0, 0x400);
+             EXPECT_EQ(iconic->first, nullptr);
+             ASSERT_NE(iconic->icon, nullptr);
+             EXPECT_STREQ(iconic->icon->context.instance_name, "IconButn");
+             iconic->Destroy(3);
+             Control* odd = WinCreateFramed("O", 0, 0, 0x1000);
+             EXPECT_EQ(odd->first, nullptr);
+             EXPECT_EQ(odd->icon, nullptr);
+             odd->Destroy(3);
+         }},
+        {"a plain window keeps its shape without a Mouse value; destroyed, it is unlinked",
+         [](WindowTest& t) {
+             Box* box = t.Add<Box>(&t.root, "Box", Rect{0, 0, 199, 99});
+             auto* w = t.Add<Logged>(box, "Loose", Rect{0, 0, 9, 9});
+             w->mouse_shape = 4;
+             w->hot_key = 0x13B;
+             w->LoadResources();
+             EXPECT_EQ(w->mouse_shape, 4);
+             EXPECT_EQ(w->hot_key, 0x13B);
+             w->Destroy(0);
+             EXPECT_FALSE(w->Shown());
+             EXPECT_EQ(w->parent, nullptr);
+             EXPECT_EQ(box->first, nullptr);
+             delete w;
+         }},
+        {"resources of a nested control are loaded with it, its note before its owner's",
+         [](WindowTest& t) {
+             Box* c = t.Add<Box>(&t.root, "C", Rect{0, 0, 199, 99});
+             Box* d = t.Add<Box>(c, "D", Rect{0, 0, 99, 99});
+             t.Add<Logged>(d, "In", Rect{0, 0, 9, 9});
+             c->notify_callback = LogNotes;
+             d->notify_callback = LogNotes;
+             gLog.clear();
+             c->LoadResources();
+             EXPECT_EQ(gLog, (std::vector<std::string>{"In load", "D note 100", "C note 100"}));
+             EXPECT_TRUE(d->Has(kCtlLoaded));
+         }},
+        {"an iconified control passes a shape request into a container icon; without an icon "
+         "it routes as usual; a type 30 event is taken",
+         [](WindowTest& t) {
+             auto* icon = new Logged("Badge", Rect{}, std::uint16_t(kWinContainer));
+             Box* kept = new Box("Kept", Rect{}, 0, icon);
+             WinInsert(&t.root, kept);
+             t.Add<Logged>(kept, "In", Rect{0, 0, 9, 9});
+             Box* box = t.Add<Box>(&t.root, "Box", Rect{300, 300, 399, 399});
+             t.Add<Logged>(box, "Field", Rect{0, 0, 9, 9});
+             t.Start();
+             ASSERT_EQ(kept->Iconify(1, 0), 1);
+             gLog.clear();
+             Event shape = Click(5, 5);
+             shape.type = kEvMouseShape;
+             kept->HandleEvent(shape);
+             EXPECT_EQ(gLog, std::vector<std::string>{"Badge event 21"});
+             ASSERT_EQ(t.root.focus, box);
+             gLog.clear();
+             Event odd;
+             odd.type = 30;
+             box->HandleEvent(odd);
+             EXPECT_TRUE(odd.consumed);
+             EXPECT_TRUE(gLog.empty());
+             box->control_flags |= kCtlIconified;
+             Event key = Key('a');
+             box->HandleEvent(key);
+             EXPECT_EQ(gLog, (std::vector<std::string>{"Field event 1", "Field event 1"}));
+             box->control_flags &= std::uint16_t(~kCtlIconified);
+         }},
+        {"a refused focus asked for directly is silent; iconifying with no focus moves it on",
+         [](WindowTest& t) {
+             Box* box = t.Add<Box>(&t.root, "Iconic", Rect{}, std::uint16_t(0),
+                                   new Logged("Badge", Rect{}));
+             t.Add<Logged>(box, "In", Rect{0, 0, 9, 9});
+             Box* other = t.Add<Box>(&t.root, "Other", Rect{300, 0, 399, 99});
+             t.Add<Logged>(other, "X", Rect{0, 0, 9, 9});
+             t.Start();
+             const int beeps = t.Beeps();
+             other->flags |= kWinKeepsFocus;
+             EXPECT_EQ(t.root.FocusChild(box), 0);
+             EXPECT_EQ(t.Beeps(), beeps);
+             other->flags &= std::uint16_t(~kWinKeepsFocus);
+             t.root.UnfocusChild(other);
+             ASSERT_EQ(box->Iconify(1, 0), 1);
+             EXPECT_EQ(t.root.focus, other);
+             box->Iconify(1, 0);
+         }},
+        {"places: both axes from the far edges, round trips, and the icon's own value",
+         [](WindowTest& t) {
+             const Rect inner{0, 0, 639, 349};
+             EXPECT_EQ(RegionToRect({0, 0, -640, -350}, inner), (Rect{0, 0, 639, 349}));
+             const Rect stored = RegionFromRect({600, 2, 619, 9}, {-1, 2, -21, 10}, inner);
+             EXPECT_EQ(stored, (Rect{-20, 2, -40, 10}));
+             EXPECT_EQ(RegionToRect(stored, inner), (Rect{600, 2, 619, 9}));
+             Box* kept = t.Add<Box>(&t.root, "Kept", Rect{});
+             t.Start();
+             ASSERT_TRUE(WinRegionLoad(kept, true));
+             EXPECT_EQ(kept->rect, (Rect{0, 0, 31, 31}));
+             kept->rect = {4, 0, 35, 31};
+             WinRegionStore(kept, true);
+             EXPECT_EQ(RsrRect(&kept->context, nullptr, "Icon"), (Rect{4, 0, 36, 32}));
+             kept->rect = {0, 0, 31, 31};
+             WinRegionStore(kept, true);
+             ASSERT_TRUE(WinRegionLoad(kept, false));
+             EXPECT_EQ(kept->rect, (Rect{10, 20, 109, 69}));
          }},
     };
     RunCases(cases, [] { gLog.clear(); });
