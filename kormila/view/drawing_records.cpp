@@ -514,10 +514,10 @@ const DessinObjet* Dessin(const Figure& f, int i) {
 }
 
 void InitDessins(TableDessinsFigure*& table) {
-    if (!table)
-        table = new TableDessinsFigure();
-    for (auto& c : table->ClipCadres)
-        c.Vide = true;
+    // A fresh table, even over an old one: records and the in-place state of
+    // another framing must not survive into the new one.
+    LibereDessins(table);
+    table = new TableDessinsFigure();
 }
 
 void LibereDessins(TableDessinsFigure*& table) {

@@ -13,6 +13,7 @@
 #include "painter.h"
 #include "style.h"
 #include "traces.h"
+#include "vantrel.h"
 #include "win16/gdi.h"
 
 namespace kormila {
@@ -911,6 +912,7 @@ TEST_F(Redessins, AStuckPointFollowsOnlyAPartnerItCanReach) {
          -1, -1},
         {"the partner runs away", "S point de coordonnées (xX+xP+1,yX) dans le repère Roxy\n", -1,
          -1},
+        {"the partner stays", "S point de coordonnées (5,4) dans le repère Roxy\n", -1, -1},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.quoi);
@@ -927,31 +929,533 @@ TEST_F(Redessins, AStuckPointFollowsOnlyAPartnerItCanReach) {
     }
 }
 
-// A shown label with a value follows every move, even of objects it does not
-// depend on, both when dragged and when piloted.
+// A shown label or a display with a value follows every move, even of objects
+// it does not depend on, both when dragged and when piloted.
 TEST_F(Redessins, LabelsWithAValueFollowEveryMove) {
     ASSERT_EQ(Texte("A point libre\n   Objet libre A, paramètres: 1, 1\n"
                     "xA abscisse de A (repère Roxy)\n"
                     "B point de coordonnées (-3,-2) dans le repère Roxy\n"
                     "C point de coordonnées (3,-2) dans le repère Roxy\n"
-                    "A la place de B, afficher: x=val(xA,1)\n"),
+                    "A la place de B, afficher: x=val(xA,1)\n"
+                    "T affichage du texte: y=val(xA,1)\n"),
               0);
+    const auto texteT = [&] {
+        const auto& d = Dessin(*f, Objet("T"))->as<DessinAffichage>();
+        return std::string(d.TexteFixe.view()) + "|" + std::string(d.TexteValeur.view());
+    };
     const auto texteB = [&] {
         return std::string(Dessin(*f, Objet("B"))->as<DessinPoint>().Texte.view());
     };
     ASSERT_EQ(texteB(), "x=1");
+    ASSERT_EQ(texteT(), "y=|1");
     const int a = Objet("A");
     Ensemble s;
     s.set(std::size_t(a));
     SlotValeur(*f, a, 1) = 2;
     ActualiseDependants(*f, s);
     EXPECT_EQ(texteB(), "x=2") << "dragged";
+    EXPECT_EQ(texteT(), "y=|2") << "a display that does not depend on A";
 
     SlotValeur(*f, a, 1) = 3;
     CalculeObjet(*f, Objet("xA"));
     RedessineMouvement(*f);
     EXPECT_EQ(texteB(), "x=3") << "piloted";
+    EXPECT_EQ(texteT(), "y=|3");
     EXPECT_EQ(f->ContexteDessin, nullptr);
+}
+
+// A complete redraw paints before it returns, marks nothing and drops the
+// records of what is hidden; a repaint ends drawing in place.
+TEST_F(Redessins, ACompleteRedrawPaintsAtOnceAndMarksNothing) {
+    ASSERT_EQ(Texte("A point libre\n   Objet libre A, paramètres: 1, 1\n"
+                    "B point de coordonnées (-3,2) dans le repère Roxy\n"),
+              0);
+    const int b = Objet("B");
+    ASSERT_NE(Dessin(*f, b), nullptr);
+    f->ObjetsFigure[std::size_t(b)].StyleObjet |= kStyleCache;
+    f->Modifiee = false;
+    peintures = 0;
+    REDESSINEBRUTAL(f.get());
+    EXPECT_GT(peintures, 0) << "the window is painted before the call returns";
+    EXPECT_FALSE(f->Modifiee);
+    EXPECT_EQ(Dessin(*f, b), nullptr) << "a hidden object keeps no record";
+    EXPECT_NE(Dessin(*f, Objet("A")), nullptr);
+
+    PrepareContexte(*f);
+    RendDC(*f);
+    ASSERT_TRUE(f->TableDessins->DessinEnPlace);
+    HDC dc = GetDC(fenetre);
+    REPEINTFIGUREQV(f.get(), dc);
+    EXPECT_FALSE(f->TableDessins->DessinEnPlace);
+    EXPECT_EQ(f->ContexteDessin, nullptr);
+    ReleaseDC(fenetre, dc);
+    REPEINTFIGUREQV(f.get(), nullptr);
+    EXPECT_EQ(f->ContexteDessin, nullptr);
+
+    // Without a window the figure goes into the context a caller set.
+    const auto sauve = f->FenetreHote;
+    f->FenetreHote = nullptr;
+    HDC client = GetDC(fenetre);
+    RECT tout{0, 0, 400, 300};
+    FillRect(client, &tout, reinterpret_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    f->ContexteDessin = client;
+    REDESSINEBRUTAL(f.get());
+    f->ContexteDessin = nullptr;
+    ReleaseDC(fenetre, client);
+    f->FenetreHote = sauve;
+    int x, y;
+    Pixel("A", x, y);
+    EXPECT_NE(Ecran(x, y), 0xFFFFFFu);
+}
+
+// Something to draw means a record from Roxy on, whatever is merely visible.
+TEST_F(Redessins, SomethingToDrawIsARecordFromRoxyOn) {
+    struct Cas {
+        const char* quoi;
+        const char* texte;
+        bool roxy, cacheDernier, attendu;
+    };
+    const Cas cas[] = {
+        {"nothing but the predefined objects", "", false, false, false},
+        {"Roxy alone", "", true, false, true},
+        {"a point outside the window and a hidden segment",
+         "P point de coordonnées (100,100) dans le repère Roxy\n"
+         "Q point de coordonnées (1,1) dans le repère Roxy\nSegment [PQ]\n",
+         false, true, false},
+        {"one point in the window", "P point de coordonnées (1,1) dans le repère Roxy\n", false,
+         false, true},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        InitialiseFigure(*f);
+        ASSERT_EQ(Texte(c.texte), 0);
+        auto& roxy = f->ObjetsFigure[4].StyleObjet;
+        roxy = c.roxy ? std::uint16_t(roxy & ~kStyleCache) : std::uint16_t(roxy | kStyleCache);
+        if (c.cacheDernier) {
+            f->ObjetsFigure[f->NombreObjets].StyleObjet |= kStyleCache;
+            // The second point is the only thing left in the window.
+            f->ObjetsFigure[std::size_t(Objet("Q"))].StyleObjet |= kStyleCache;
+        }
+        REDESSINEBRUTAL(f.get());
+        EXPECT_EQ(ILYAQUELQUECHOSEADESSINER(f.get()), c.attendu);
+    }
+    LibereDessins(f->TableDessins);
+    EXPECT_FALSE(ILYAQUELQUECHOSEADESSINER(f.get())) << "no table at all";
+    InitDessins(f->TableDessins);
+}
+
+// The window's context is taken only when none is held and given back once; the
+// text state is set for erasing in the background's colour.
+TEST_F(Redessins, TheWindowContextIsTakenOnlyWhenNoneIsHeld) {
+    const auto sauve = f->FenetreHote;
+    PrendDC(*f);
+    ASSERT_NE(f->ContexteDessin, nullptr);
+    EXPECT_EQ(GetBkMode(f->ContexteDessin), TRANSPARENT);
+    const HDC pris = f->ContexteDessin;
+    PrendDC(*f);
+    EXPECT_EQ(f->ContexteDessin, pris) << "no second context";
+    RendDC(*f);
+    EXPECT_EQ(f->ContexteDessin, nullptr);
+    RendDC(*f);
+    EXPECT_EQ(f->ContexteDessin, nullptr);
+    f->FenetreHote = nullptr;
+    PrendDC(*f);
+    EXPECT_EQ(f->ContexteDessin, nullptr) << "no window, no context";
+    f->FenetreHote = sauve;
+
+    struct Cas {
+        bool fenetre, fondBlanc;
+        std::uint8_t couleur;
+    };
+    for (const Cas& c : {Cas{true, true, 15}, Cas{true, false, 0}, Cas{false, true, 4}}) {
+        SCOPED_TRACE(testing::Message() << c.fenetre << c.fondBlanc);
+        HDC dc = GetDC(fenetre);
+        SETFONTTAILLEETTYPE(3, 2);
+        SETTEXTECOUL(dc, 4);
+        ReleaseDC(fenetre, dc);
+        f->FenetreHote = c.fenetre ? sauve : nullptr;
+        f->FondBlanc = c.fondBlanc;
+        PrepareContexte(*f);
+        EXPECT_TRUE(f->TableDessins->DessinEnPlace);
+        EXPECT_EQ(GETFONTTAILLE(), 0);
+        EXPECT_EQ(GETFONTTYPE(), 0);
+        EXPECT_EQ(COULEURTEXTE(), c.couleur);
+        RendDC(*f);
+        f->TableDessins->DessinEnPlace = false;
+    }
+    f->FenetreHote = sauve;
+    f->FondBlanc = true;
+}
+
+// A new drawing table starts empty even when one was there, and a table goes
+// away once however often it is let go.
+TEST_F(Redessins, DrawingTablesStartEmpty) {
+    ASSERT_EQ(Texte("A point libre\n   Objet libre A, paramètres: 1, 1\n"), 0);
+    ASSERT_NE(Dessin(*f, 9), nullptr);
+    f->TableDessins->DessinEnPlace = true;
+    f->TableDessins->ClipCadres[9].Vide = false;
+    InitDessins(f->TableDessins);
+    ASSERT_NE(f->TableDessins, nullptr);
+    EXPECT_FALSE(f->TableDessins->DessinEnPlace);
+    for (int i = 4; i <= 255; ++i) {
+        EXPECT_EQ(Dessin(*f, i), nullptr) << i;
+        EXPECT_TRUE(f->TableDessins->ClipCadres[std::size_t(i)].Vide) << i;
+    }
+    LibereDessins(f->TableDessins);
+    EXPECT_EQ(f->TableDessins, nullptr);
+    LibereDessins(f->TableDessins);
+    EXPECT_EQ(f->TableDessins, nullptr);
+    InitDessins(f->TableDessins);
+}
+
+// The dependants of a set: through antecedents, expressions and the frame, in
+// one pass, never a predefined object.
+TEST_F(Redessins, DependantsThroughEveryKindOfAntecedent) {
+    ASSERT_EQ(Texte("t2 = time\n"
+                    "A point libre\n   Objet libre A, paramètres: 1, 1\n"
+                    "B point libre\n   Objet libre B, paramètres: -1, -1\n"
+                    "M milieu du segment [AB]\n"
+                    "Segment [MB]\n"
+                    "xA abscisse de A (repère Roxy)\n"
+                    "c = xA+1\n"
+                    "K cercle de centre B et de rayon 1 (unité Uoxy)\n"),
+              0);
+    const int segment = Objet("M") + 1;
+    const auto numeros = [](const Ensemble& e) {
+        std::vector<int> v;
+        for (int i = 0; i < 256; ++i)
+            if (e.test(std::size_t(i)))
+                v.push_back(i);
+        return v;
+    };
+    const auto de = [&](std::initializer_list<int> l) {
+        Ensemble e;
+        for (int i : l)
+            e.set(std::size_t(i));
+        return e;
+    };
+    struct Cas {
+        const char* quoi;
+        std::vector<int> depart, attendu;
+    };
+    const Cas cas[] = {
+        {"a point", {Objet("A")}, {Objet("A"), Objet("M"), segment, Objet("xA"), Objet("c")}},
+        {"the other point", {Objet("B")}, {Objet("B"), Objet("M"), segment, Objet("K")}},
+        {"the clock", {8}, {8, Objet("t2")}},
+        {"the length unit", {7}, {7, Objet("K")}},
+        {"nothing", {}, {}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        Ensemble e;
+        for (int i : c.depart)
+            e.set(std::size_t(i));
+        AjouteDependants(*f, e);
+        EXPECT_EQ(numeros(e), c.attendu);
+    }
+    Ensemble e = de({4});
+    AjouteDependants(*f, e);
+    EXPECT_TRUE(e.test(std::size_t(Objet("xA")))) << "measured in Roxy";
+    for (int i = 1; i <= 8; ++i)
+        EXPECT_EQ(e.test(std::size_t(i)), i == 4) << i;
+}
+
+// Either side alone changing is a new size.
+TEST_F(Redessins, OneSideChangingIsANewSize) {
+    struct Cas {
+        int l, h;
+    };
+    for (const Cas& c : {Cas{500, 300}, Cas{400, 350}}) {
+        SCOPED_TRACE(testing::Message() << c.l << "x" << c.h);
+        MoveWindow(fenetre, 0, 0, 400, 300, TRUE);
+        win16::RunUntilIdle();
+        MoveWindow(fenetre, 0, 0, c.l, c.h, TRUE);
+        win16::RunUntilIdle();
+        EXPECT_EQ((std::array<int, 4>{f->LargeurFenetre, f->HauteurFenetre, f->LargeurPrecedente,
+                                      f->HauteurPrecedente}),
+                  (std::array<int, 4>{c.l, c.h, 400, 300}));
+        EXPECT_EQ(f->OrigineX, c.l / 2);
+        EXPECT_EQ(f->OrigineY, c.h / 2);
+    }
+}
+
+// One hourglass for every window: a second window's call changes nothing, and
+// ending it from there ends the one shown. Ending drops input but not a paint.
+TEST_F(Redessins, OneHourglassForEveryWindow) {
+    HWND autre = CreateWindow("FigureHote", "", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr,
+                              nullptr, nullptr, nullptr);
+    ASSERT_NE(autre, nullptr);
+    const HCURSOR avant = SetCursor(LoadCursor(nullptr, IDC_IBEAM));
+    PostMessage(fenetre, WM_KEYDOWN, VK_F4, 0);
+    FINSABLIER(fenetre);
+    MSG m;
+    EXPECT_TRUE(PeekMessage(&m, fenetre, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE))
+        << "no hourglass, nothing dropped";
+
+    SABLIER(fenetre);
+    SABLIER(autre);
+    EXPECT_EQ(GetCapture(), fenetre);
+    EXPECT_TRUE(SablierVisible());
+    InvalidateRect(fenetre, nullptr, TRUE);
+    peintures = 0;
+    FINSABLIER(fenetre);
+    EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_IBEAM));
+    RECT r{};
+    EXPECT_TRUE(GetUpdateRect(fenetre, &r, FALSE)) << "the paint request stays pending";
+    win16::RunUntilIdle();
+    EXPECT_GT(peintures, 0);
+
+    SABLIER(fenetre);
+    FINSABLIER(autre);
+    EXPECT_FALSE(SablierVisible());
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_IBEAM));
+    InitUnitePreparationDessin();
+    EXPECT_FALSE(SablierVisible());
+    SetCursor(avant);
+    DestroyWindow(autre);
+}
+
+// Redrawing a set rebuilds its own user objects' records only: nothing is
+// recomputed, Roxy and the labels with a value stay as they were.
+TEST_F(Redessins, RedrawingASetRebuildsItsUserObjectsOnly) {
+    ASSERT_EQ(Texte("A point libre\n   Objet libre A, paramètres: 1, 1\n"
+                    "B point de coordonnées (-3,2) dans le repère Roxy\n"
+                    "M milieu du segment [AB]\n"
+                    "C point de coordonnées (-5,-4) dans le repère Roxy\n"
+                    "xA abscisse de A (repère Roxy)\n"
+                    "A la place de C, afficher: x=val(xA,1)\n"),
+              0);
+    const int a = Objet("A"), m = Objet("M"), c = Objet("C");
+    const auto point = [&](int i) { return Dessin(*f, i)->as<DessinPoint>(); };
+    const std::int16_t mx = point(m).X;
+    f->Modifiee = false;
+    peintures = 0;
+    SlotValeur(*f, a, 1) = 3;
+    SlotValeur(*f, Objet("xA"), 1) = 3;
+    Ensemble s;
+    s.set(std::size_t(a));
+    RedessineEnsemble(*f, s);
+    win16::RunUntilIdle();
+    EXPECT_EQ(point(a).X, XFenetre(*f, 3));
+    EXPECT_EQ(Valeur("M", 1), -1) << "not recomputed";
+    EXPECT_EQ(point(m).X, mx);
+    EXPECT_EQ(std::string(point(c).Texte.view()), "x=1") << "no refresh of labels here";
+    EXPECT_TRUE(f->Modifiee);
+    EXPECT_EQ(peintures, 0);
+
+    // Roxy alone: nothing of the user's is rebuilt, the figure painted in place.
+    f->Modifiee = false;
+    Ensemble roxy;
+    roxy.set(4);
+    RedessineEnsemble(*f, roxy);
+    win16::RunUntilIdle();
+    EXPECT_EQ(point(m).X, mx);
+    EXPECT_TRUE(f->Modifiee);
+    EXPECT_EQ(peintures, 0);
+}
+
+// Without a window the update still recomputes and rebuilds, and paints nothing.
+TEST_F(Redessins, UpdatesWithoutAWindowPaintNothing) {
+    ASSERT_EQ(Texte("A point libre\n   Objet libre A, paramètres: 1, 1\n"
+                    "B point de coordonnées (-3,2) dans le repère Roxy\n"
+                    "M milieu du segment [AB]\n"
+                    "C point de coordonnées (-5,-4) dans le repère Roxy\n"),
+              0);
+    const int a = Objet("A");
+    const auto sauve = f->FenetreHote;
+    f->FenetreHote = nullptr;
+    f->Modifiee = false;
+    peintures = 0;
+    SlotValeur(*f, a, 1) = 3;
+    Ensemble s;
+    s.set(std::size_t(a));
+    ActualiseDependants(*f, s);
+    RedessineEnsemble(*f, s);
+    RedessineMouvement(*f);
+    f->TraceActive = true;
+    Redessine(*f);
+    f->TraceActive = false;
+    win16::RunUntilIdle();
+    f->FenetreHote = sauve;
+    EXPECT_EQ(peintures, 0);
+    EXPECT_EQ(f->ContexteDessin, nullptr);
+    EXPECT_EQ(Valeur("M", 1), 0);
+    EXPECT_EQ(Dessin(*f, Objet("M"))->as<DessinPoint>().X, XFenetre(*f, 0));
+    EXPECT_TRUE(f->Modifiee);
+}
+
+// The parameters each kind of free object is moved by.
+TEST(ParametresLibresTest, EachKindHasItsSlots) {
+    struct Cas {
+        std::uint8_t code;
+        int premier, compte;
+    };
+    const Cas cas[] = {{1, 1, 2},   {2, 3, 2}, {3, 3, 2},   {4, 3, 1},   {5, 3, 1},   {6, 3, 1},
+                       {7, 3, 1},   {8, 3, 1}, {112, 3, 1}, {74, 4, 1},  {75, 4, 1},  {115, 1, 1},
+                       {116, 1, 1}, {9, 0, 0}, {113, 0, 0}, {114, 0, 0}, {117, 0, 0}, {0, 0, 0}};
+    for (const Cas& c : cas) {
+        int premier = -1, compte = -1;
+        ParametresLibres(c.code, premier, compte);
+        EXPECT_EQ((std::array<int, 2>{premier, compte}), (std::array<int, 2>{c.premier, c.compte}))
+            << int(c.code);
+    }
+}
+
+// With Roxy in the set exactly the curve codes wait for the reframing.
+TEST(ParametresLibresTest, CurveCodesAndTheirNeighbours) {
+    for (int code = 0; code < 256; ++code) {
+        const bool courbe =
+            code == 26 || (code >= 58 && code <= 61) || code == 92 || (code >= 120 && code <= 122);
+        EXPECT_EQ(EstCodeCourbe(std::uint8_t(code)), courbe) << code;
+    }
+}
+
+// Reading ignores what lies past the last object; writing more parameters than
+// the places hold still recomputes what was assigned.
+TEST_F(Redessins, FreeParametersPastTheEnd) {
+    std::string texte;
+    for (int k = 0; k < 21; ++k) {
+        const std::string n = std::to_string(k);
+        texte.append(1, 'P').append(n).append(" point libre\n   Objet libre P").append(n);
+        texte.append(", paramètres: ").append(n).append(", 1\n");
+    }
+    texte += "M milieu du segment [P0P19]\n";
+    ASSERT_EQ(Texte(texte), 0);
+    Ensemble vide;
+    TableValeursLibres v{};
+    EXPECT_EQ(LitObjetsLibres(*f, vide, v), 0);
+    Ensemble loin;
+    loin.set(std::size_t(Objet("P0")));
+    loin.set(std::size_t(f->NombreObjets + 5));
+    EXPECT_EQ(LitObjetsLibres(*f, loin, v), 2);
+
+    struct Cas {
+        int points, valeurs;
+    };
+    for (const Cas& c : {Cas{21, 40}, Cas{20, 39}, Cas{20, 40}}) {
+        SCOPED_TRACE(testing::Message() << c.points << " points, " << c.valeurs << " values");
+        Ensemble s;
+        for (int k = 0; k < c.points; ++k)
+            s.set(std::size_t(Objet("P" + std::to_string(k))));
+        std::vector<Real6> valeurs(std::size_t(c.valeurs), 0.0);
+        for (int k = 0; k < c.valeurs; ++k)
+            valeurs[std::size_t(k)] = 100 + k;
+        const Real6 y19 = Valeur("P19", 2);
+        const Real6 x20 = Valeur("P20", 1);
+        AffecteObjetsLibres(*f, s, valeurs.data(), c.valeurs, true);
+        EXPECT_EQ(Valeur("P19", 1), 138);
+        EXPECT_EQ(Valeur("P19", 2), c.valeurs == 40 ? 139 : y19);
+        EXPECT_EQ(Valeur("P20", 1), x20) << "no place left for it";
+        EXPECT_EQ(Valeur("M", 1), (100 + 138) / 2.0) << "what was assigned is recomputed";
+        EXPECT_EQ(f->ContexteDessin, nullptr);
+    }
+}
+
+// A complete redraw starts the records afresh and records no trace; a redraw
+// while tracing rebuilds over the old records and records one; either trace mode
+// moves the traces with a new size and only then.
+TEST_F(Redessins, RedrawsAndResizesWhileTracing) {
+    ASSERT_EQ(Texte("A point de coordonnées (1,1) dans le repère Roxy\n"
+                    "C point de coordonnées (-2,-1) dans le repère Roxy\n"),
+              0);
+    const int a = Objet("A");
+    f->SelectionTrace.set(std::size_t(a));
+    ModeTrace(*f);
+    ASSERT_NE(f->TableTraces, nullptr);
+    const auto enregistrements = [&] { return f->TableTraces->NombreEnregistrements; };
+    const auto n = enregistrements();
+    REDESSINEBRUTAL(f.get());
+    EXPECT_EQ(enregistrements(), n) << "no record to take a trace from";
+    peintures = 0;
+    Redessine(*f);
+    win16::RunUntilIdle();
+    EXPECT_EQ(enregistrements(), n + 1);
+    EXPECT_EQ(peintures, 0) << "painted over, not erased";
+    SortModeTrace(*f);
+
+    struct Cas {
+        const char* quoi;
+        bool aLaDemande;
+        int largeur;
+        std::int16_t decalage;
+    };
+    for (const Cas& c :
+         {Cas{"continuous, wider", false, 600, 100}, Cas{"on demand, wider", true, 600, 100},
+          Cas{"continuous, same size", false, 400, 0}}) {
+        SCOPED_TRACE(c.quoi);
+        MoveWindow(fenetre, 0, 0, 400, 300, TRUE);
+        win16::RunUntilIdle();
+        f->SelectionTrace.set(std::size_t(a));
+        c.aLaDemande ? ModeTraceALaDemande(*f) : ModeTrace(*f);
+        ASSERT_NE(f->TableTraces, nullptr);
+        f->ObjetsFigure[std::size_t(a)].StyleObjet |= kStyleTrace; // asked for, on demand
+        EnregistreTrace(*f, a);
+        const auto* ring = f->TableTraces->Tampons[std::size_t(a)].get();
+        ASSERT_NE(ring, nullptr);
+        const Pixel16 avant = std::get<std::vector<Pixel16>>(ring->Entrees)[0];
+        peintures = 0;
+        MoveWindow(fenetre, 0, 0, c.largeur, 300, TRUE);
+        Envoie(WM_SIZE);
+        win16::RunUntilIdle();
+        EXPECT_GT(peintures, 0) << "redrawn in every case";
+        const Pixel16 apres = std::get<std::vector<Pixel16>>(ring->Entrees)[0];
+        EXPECT_EQ(apres.x, avant.x + c.decalage);
+        EXPECT_EQ(apres.y, avant.y);
+        SortModeTrace(*f);
+    }
+}
+
+// A piloting step rebuilds what depends on the piloted object, what a marked
+// cadre limits and the labels with a value, and nothing else.
+TEST_F(Redessins, APilotingStepRebuildsWhatFollowsThePilot) {
+    ASSERT_EQ(Texte("A point libre\n   Objet libre A, paramètres: 1, 1\n"
+                    "B point de coordonnées (-3,2) dans le repère Roxy\n"
+                    "M milieu du segment [AB]\n"
+                    "Q point de coordonnées (-5,-4) dans le repère Roxy\n"
+                    "R point de coordonnées (2,-3) dans le repère Roxy\n"
+                    "D point de coordonnées (3,3) dans le repère Roxy\n"
+                    "E point de coordonnées (-4,-4) dans le repère Roxy\n"
+                    "K cadre de diagonale [DE]\n"),
+              0);
+    const int m = Objet("M"), q = Objet("Q"), r = Objet("R"), k = Objet("K");
+    f->ObjetsFigure[std::size_t(m)].Drapeaux |= kDrapeauDependDuPilote;
+    f->ObjetsFigure[std::size_t(k)].Drapeaux |= kDrapeauDependDuPilote;
+    f->ObjetsFigure[std::size_t(r)].CadreLimite = std::uint8_t(k);
+    RedessineBrutal(*f);
+    win16::RunUntilIdle();
+    const auto x = [&](int i) { return Dessin(*f, i)->as<DessinPoint>().X; };
+    for (int i : {m, q, r})
+        SlotValeur(*f, i, 1) = 1;
+    f->Modifiee = false;
+    peintures = 0;
+    RedessineMouvement(*f);
+    win16::RunUntilIdle();
+    const std::int16_t nouveau = XFenetre(*f, 1);
+    EXPECT_EQ(x(m), nouveau) << "depends on the pilot";
+    EXPECT_EQ(x(r), nouveau) << "limited by a cadre that does";
+    EXPECT_EQ(x(q), XFenetre(*f, -5)) << "unrelated";
+    EXPECT_FALSE(f->Modifiee);
+    EXPECT_EQ(peintures, 0);
+    EXPECT_EQ(f->ContexteDessin, nullptr);
+}
+
+// Dependants are recomputed in number order, each from the new values of those
+// before it.
+TEST_F(Redessins, DependantsAreRecomputedInNumberOrder) {
+    ASSERT_EQ(Texte("A point libre\n   Objet libre A, paramètres: 1, 1\n"
+                    "B point de coordonnées (-3,2) dans le repère Roxy\n"
+                    "M milieu du segment [AB]\n"
+                    "C point de coordonnées (-5,-4) dans le repère Roxy\n"
+                    "N milieu du segment [MC]\n"),
+              0);
+    const Real6 xy[] = {3, 1};
+    Ensemble s;
+    s.set(std::size_t(Objet("A")));
+    AffecteObjetsLibres(*f, s, xy, 2, true);
+    EXPECT_EQ(
+        (std::array<Real6, 4>{Valeur("M", 1), Valeur("M", 2), Valeur("N", 1), Valeur("N", 2)}),
+        (std::array<Real6, 4>{0, 1.5, -2.5, -1.25}));
 }
 
 HeureDuJour heureFixe;
