@@ -473,6 +473,9 @@ void PictureView::ExtentUpdate() {
             box.Include(Clamp16(std::int32_t(raster.x) * coef_x), Clamp16(std::int32_t(raster.y) * coef_y));
         }
         fixed_region = box.box();
+        // Items that draw nothing leave the box inverted: as an empty picture.
+        if (fixed_region.x1 > fixed_region.x2 || fixed_region.y1 > fixed_region.y2)
+            fixed_region = Rect{0, 0, 0, 0};
     } else {
         fixed_region = Rect{0, 0, 0, 0};
     }
@@ -520,7 +523,8 @@ void PictureView::HandleEvent(Event& event) {
         MouseRead(&x, &y, &buttons);
         if (buttons != 0) {
             event.type = kEvDoubleClick;
-            event.button = (buttons & 1) ? 1 : (buttons & 2) ? 2 : 3;
+            // Event buttons are the driver's bits: 1 left, 2 right, 4 middle.
+            event.button = (buttons & 1) ? 1 : (buttons & 2) ? 2 : 4;
             event.x = std::int16_t(x);
             event.y = std::int16_t(y);
         }

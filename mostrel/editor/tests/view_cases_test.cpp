@@ -3,6 +3,8 @@
 // mapped operations, picture patterns and the view's own events.
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "editor_fixture.h"
 #include "machine_fixture.h"
@@ -44,6 +46,13 @@ TEST_F(ViewCasesTest, Rows) {
         v->phase_x = v->phase_y = 0;
         v->MapUpdate();
         v->port.FillClip(v->background);
+    };
+    // A picture larger than the view both ways: (0, 0)-(20000, 10000) at 10
+    // units a pixel; the margins are 500.
+    auto large = [&] {
+        AppendObject(v->items, Make(kLine, {{0, 0}, {20000, 10000}}));
+        v->coef_x = v->coef_y = 10;
+        v->Update();
     };
     const struct {
         const char* what;
@@ -477,12 +486,364 @@ TEST_F(ViewCasesTest, Rows) {
              return Str(on) + " " + Str(v->flags & kWinActive);
          },
          "1 0"},
+        {"a screen point: each axis by its own coefficient, then the origin",
+         [&] {
+             home(100);
+             v->coef_y = 50;
+             v->origin = {300, -200};
+             const Point o = v->screen_origin;
+             return Str(v->ScreenToPic(Point{std::int16_t(o.x + 3), std::int16_t(o.y + 5)})) + " " +
+                    Str(v->ScreenToPic(Point{std::int16_t(o.x - 2), o.y}));
+         },
+         "600,50 100,-200"},
+        {"an odd coefficient's half is truncated before a half goes upwards",
+         [&] {
+             std::string out;
+             for (const auto& [coef, xs] : {std::pair{3, std::vector{1, 2, -1, -2}},
+                                            std::pair{50, std::vector{25, -25, -26}}}) {
+                 home(coef);
+                 for (int x : xs)
+                     out += Str(v->PicToScreen(Point{std::int16_t(x), 0}).x - v->screen_origin.x) +
+                            " ";
+             }
+             return out;
+         },
+         "0 1 0 -1 1 0 -1 "},
+        {"a screen rectangle covers whole pixels of each axis's coefficient",
+         [&] {
+             home(100);
+             v->coef_y = 50;
+             const Point o = v->screen_origin;
+             return Str(
+                 v->ScreenToPic(Rect{o.x, o.y, std::int16_t(o.x + 9), std::int16_t(o.y + 9)}));
+         },
+         "0,0,999,499"},
+        {"a background adds its pixel size times the coefficients from the origin",
+         [&] {
+             const auto saved = ViewRasterSize;
+             ViewRasterSize = [](const PictureView&) { return Point{64, 40}; };
+             v->coef_x = 100;
+             v->coef_y = 50;
+             v->ExtentUpdate();
+             const std::string alone = Str(v->fixed_region);
+             ViewRasterSize = [](const PictureView&) { return Point{10, 10}; };
+             v->coef_y = 100;
+             AppendObject(v->items, Make(kLine, {{-500, -500}, {-100, -100}}));
+             v->ExtentUpdate();
+             ViewRasterSize = saved;
+             return alone + " " + Str(v->fixed_region);
+         },
+         "-500,-500,6900,2500 -1000,-1000,1500,1500"},
+        {"a picture smaller than the view is centred, the bars showing all of it",
+         [&] {
+             std::uint32_t r = 0, p = 0, s = 0, r2 = 0, p2 = 0, s2 = 0;
+             ScrollGetH(v->hscroll, &r, &p, &s);
+             ScrollGetV(v->vscroll, &r2, &p2, &s2);
+             return Str(v->origin) + " " + Str(int(r)) + "," + Str(int(p)) + "," + Str(int(s)) +
+                    " " + Str(int(r2)) + "," + Str(int(p2)) + "," + Str(int(s2));
+         },
+         "-15300,-10400 2001,0,30600 2001,0,20800"},
+        {"a picture larger than the view is centred, the bars in the middle",
+         [&] {
+             large();
+             std::uint32_t r = 0, p = 0, s = 0, r2 = 0, p2 = 0, s2 = 0;
+             ScrollGetH(v->hscroll, &r, &p, &s);
+             ScrollGetV(v->vscroll, &r2, &p2, &s2);
+             return Str(v->origin) + " " + Str(int(r)) + "," + Str(int(p)) + "," + Str(int(s)) +
+                    " " + Str(int(r2)) + "," + Str(int(p2)) + "," + Str(int(s2));
+         },
+         "8470,3960 22001,9470,3060 12001,4960,2080"},
+        {"a scroll is clamped to the extent and the bar takes the clamped start",
+         [&] {
+             large();
+             std::string out;
+             std::uint32_t r = 0, p = 0, s = 0;
+             v->ScrollTo(v->visible.x1, 30000);
+             ScrollGetV(v->vscroll, &r, &p, &s);
+             out += Str(v->origin.y) + " " + Str(int(p)) + " ";
+             v->ScrollTo(-5000, v->visible.y1);
+             ScrollGetH(v->hscroll, &r, &p, &s);
+             out += Str(v->origin.x) + " " + Str(int(p)) + " ";
+             v->ScrollTo(30000, v->visible.y1);
+             ScrollGetH(v->hscroll, &r, &p, &s);
+             return out + Str(v->origin.x) + " " + Str(int(p));
+         },
+         "8920 9921 -1000 0 17940 18941"},
+        {"an axis whose extent is all visible does not scroll while the other does",
+         [&] {
+             AppendObject(v->items, Make(kLine, {{0, 0}, {1000, 20000}}));
+             v->coef_x = v->coef_y = 50;
+             v->Update();
+             std::uint32_t r = 0, p = 0, s = 0, r2 = 0, p2 = 0, s2 = 0;
+             v->ScrollTo(v->visible.x1 + 500, v->visible.y1 + 1000);
+             ScrollGetV(v->vscroll, &r, &p, &s);
+             ScrollGetH(v->hscroll, &r2, &p2, &s2);
+             return Str(v->origin) + " " + Str(int(p)) + " " + Str(int(p2));
+         },
+         "-7150,5800 6800 0"},
+        {"moving the origin between pixels rounds a half upwards",
+         [&] {
+             home(100);
+             const Point d = v->MoveOrigin(250, -150);
+             return Str(d) + " " + Str(v->origin);
+         },
+         "-3,1 300,-100"},
+        {"a bar moved scrolls from the extent's edge by its position",
+         [&] {
+             large();
+             Event e;
+             e.type = kEvScroll;
+             v->vscroll->position = 500;
+             v->HandleEvent(e);
+             Event f;
+             f.type = kEvScrollEnd;
+             v->hscroll->position = 300;
+             v->HandleEvent(f);
+             return Str(e.consumed) + Str(f.consumed) + " " + Str(v->origin);
+         },
+         "11 -700,-500"},
+        {"the arrow keys scroll by the margins the way they point; other keys pass",
+         [&] {
+             large();
+             std::string out;
+             for (int key : {328, 331, 336, 333, int('a')}) {
+                 Event e;
+                 e.type = kEvKey;
+                 e.key = std::uint16_t(key);
+                 v->HandleEvent(e);
+                 out += Str(v->origin) + ":" + Str(e.consumed) + " ";
+             }
+             return out;
+         },
+         "8470,3460:1 7970,3460:1 7970,3960:1 8470,3960:1 8470,3960:0 "},
+        {"button 1 held on a view that cannot scroll is left to others",
+         [&] {
+             Event e;
+             e.type = kEvMouseHeld;
+             e.button = 1;
+             v->HandleEvent(e);
+             return Str(e.consumed) + " " + Str(v->flags & 0x200);
+         },
+         "0 0"},
+        {"a release or a state given back ends dragging and is taken",
+         [&] {
+             std::string out;
+             for (std::uint16_t type : {kEvMouseUp, kEvStateBack}) {
+                 v->flags |= 0x200;
+                 Event e;
+                 e.type = type;
+                 v->HandleEvent(e);
+                 out += Str(e.consumed) + " " + Str(v->flags & 0x200) + " ";
+             }
+             return out;
+         },
+         "1 0 1 0 "},
+        {"by rectangles, a distance equal to Disting picks and one beyond does not",
+         [&] {
+             Prim* line = Make(kLine, {{0, 0}, {1000, 500}});
+             AppendObject(v->items, line);
+             v->rect_mode = 1;
+             std::string out;
+             for (Point at : {Point{1400, 200}, Point{1300, 200}}) {
+                 Event e;
+                 e.type = kEvDoubleClick;
+                 e.button = 1;
+                 const Point s = v->PicToScreen(at);
+                 e.x = s.x;
+                 e.y = s.y;
+                 v->HandleEvent(e);
+                 out += Str(line->selected);
+             }
+             return out;
+         },
+         "01"},
+        {"another button held shows the selection until released, then the screen is as before",
+         [&] {
+             Prim* line = Make(kLine, {{0, 0}, {1000, 500}});
+             line->selected = 1;
+             AppendObject(v->items, line);
+             WinInvalidate(v, nullptr);
+             Redraw();
+             const Point h = v->PicToScreen(Point{0, 0});
+             const int before = pixel(h.x - 3, h.y);
+             Mouse(kEvMouseUp, h, 2);
+             Event e;
+             e.type = kEvMouseHeld;
+             e.button = 2;
+             v->HandleEvent(e);
+             return Str(e.consumed) + " " + Str(pixel(h.x - 3, h.y) == before);
+         },
+         "1 1"},
+        {"items that draw nothing take the room of an empty picture",
+         [&] {
+             AppendObject(v->items, PrimCreate(kBlock));
+             v->Update();
+             std::uint32_t r = 0, p = 0, s = 0;
+             ScrollGetH(v->hscroll, &r, &p, &s);
+             return Str(v->fixed_region) + " " + Str(v->extent) + " " + Str(int(r));
+         },
+         "-500,-500,500,500 -1000,-1000,1000,1000 2001"},
+        {"a handle is hit within its half width and half height",
+         [&] {
+             v->ctrl_dx = 10;
+             v->ctrl_dy = 2;
+             ControlPoint c;
+             c.x = 100;
+             c.y = 100;
+             return Str(v->HandleHit(c, 110, 102)) + Str(v->HandleHit(c, 90, 98)) +
+                    Str(v->HandleHit(c, 110, 103)) + Str(v->HandleHit(c, 111, 100));
+         },
+         "1100"},
     };
     for (const auto& c : cases) {
         v = Open(kPlace);
         Redraw();
         EXPECT_EQ(c.run(), c.expected) << c.what;
         WindowDestroy(v->parent);
+    }
+}
+
+// The twelve picture patterns as the screen shows them, with and without a
+// phase: a pixel takes the pen colour where the pattern's bit (bit 7 the
+// leftmost) is set, moved right by the x phase and down by the y phase.
+TEST_F(ViewCasesTest, PicturePatternsFillByTheirRowsAndPhase) {
+    constexpr std::uint8_t kRows[12][8] = {
+        {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+        {0xFF, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0xFF, 0x00},
+        {0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA},
+        {0x11, 0x22, 0x44, 0x88, 0x11, 0x22, 0x44, 0x88},
+        {0x88, 0x44, 0x22, 0x11, 0x88, 0x44, 0x22, 0x11},
+        {0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00},
+        {0xF0, 0xF0, 0xF0, 0xF0, 0xF0, 0xF0, 0xF0, 0xF0},
+        {0xF0, 0xF0, 0xF0, 0xF0, 0x0F, 0x0F, 0x0F, 0x0F},
+        {0xC1, 0xE0, 0x70, 0x38, 0x1C, 0x0E, 0x07, 0x83},
+        {0x83, 0x07, 0x0E, 0x1C, 0x38, 0x70, 0xE0, 0xC1},
+        {0xC1, 0x63, 0x36, 0x1C, 0x38, 0x6C, 0xC6, 0x83},
+        {0xE1, 0x78, 0x1C, 0x0C, 0x18, 0x38, 0x1E, 0x87},
+    };
+    PictureView* v = Open(kPlace);
+    Redraw();
+    v->coef_x = v->coef_y = 100;
+    v->origin = {0, 0};
+    v->MapUpdate();
+    // Pattern pixels are taken from screen pixels a multiple of 8 from the first.
+    const int x0 = (v->screen_origin.x + 15) / 8 * 8, y0 = (v->screen_origin.y + 15) / 8 * 8;
+    struct Phase {
+        std::uint8_t x, y;
+    };
+    for (Phase ph : {Phase{0, 0}, Phase{5, 2}}) {
+        for (int k = 0; k < 12; ++k) {
+            SCOPED_TRACE(::testing::Message()
+                         << "pattern " << k << " phase " << int(ph.x) << "," << int(ph.y));
+            v->port.FillClip(v->background);
+            v->phase_x = ph.x;
+            v->phase_y = ph.y;
+            v->plotter.SetColour(6);
+            v->plotter.SetFill(kPicturePatternBase + k);
+            v->plotter.Begin();
+            v->plotter.PolyBegin();
+            v->plotter.MoveTo({0, 0});
+            v->plotter.LineTo({6000, 0});
+            v->plotter.LineTo({6000, 6000});
+            v->plotter.LineTo({0, 6000});
+            v->plotter.LineTo({0, 0});
+            v->plotter.PolyEnd();
+            v->plotter.End();
+            std::string got, want;
+            for (int i = 0; i < 8; ++i) {
+                const std::uint8_t row = kRows[k][(i - ph.y) & 7];
+                for (int j = 0; j < 8; ++j) {
+                    const int c = ::mostrel::testing::PlanePixel(*machine, x0 + j, y0 + i);
+                    got += c == 6 ? 'P' : c == v->background ? '.' : '?';
+                    want += (row >> (7 - ((j - ph.x) & 7))) & 1 ? 'P' : '.';
+                }
+                got += ' ';
+                want += ' ';
+            }
+            EXPECT_EQ(got, want);
+        }
+    }
+}
+
+// Button 1 held on a view larger than its picture scrolls it while the
+// pointer is past an edge, towards that edge, until the button is let go.
+TEST_F(ViewCasesTest, HeldButtonScrollsTowardsTheEdgeThePointerIsPast) {
+    struct Row {
+        const char* what;
+        int dx, dy; // where the pointer goes: -1 before the window, 1 past it
+        int sx, sy; // the sign of the move of the visible start
+    } rows[] = {
+        {"above", 0, -1, 0, -1},
+        {"below", 0, 1, 0, 1},
+        {"left", -1, 0, -1, 0},
+        {"right", 1, 0, 1, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        PictureView* v = Open(kPlace);
+        AppendObject(v->items, Make(kLine, {{0, 0}, {20000, 10000}}));
+        v->coef_x = v->coef_y = 10;
+        v->Update();
+        Redraw();
+        Rect area = WinArea(v);
+        WinClip(v, area);
+        const int mx = (area.x1 + area.x2) / 2, my = (area.y1 + area.y2) / 2;
+        display.push({.type = host::EventType::MouseDown,
+                      .x = mx,
+                      .y = my,
+                      .button = host::kButtonLeft,
+                      .buttons = host::kButtonLeft});
+        for (int i = 0; i < 5; ++i) {
+            Event e;
+            EventGet(e);
+        }
+        const int px = r.dx < 0 ? area.x1 - 5 : r.dx > 0 ? area.x2 + 5 : mx;
+        const int py = r.dy < 0 ? area.y1 - 5 : r.dy > 0 ? area.y2 + 5 : my;
+        display.push(
+            {.type = host::EventType::MouseMove, .x = px, .y = py, .buttons = host::kButtonLeft});
+        display.wait(300);
+        display.push(
+            {.type = host::EventType::MouseUp, .x = px, .y = py, .button = host::kButtonLeft});
+        const Point before{v->visible.x1, v->visible.y1};
+        Event held;
+        held.type = kEvMouseHeld;
+        held.button = 1;
+        held.x = std::int16_t(mx);
+        held.y = std::int16_t(my);
+        v->HandleEvent(held);
+        auto sign = [](int n) { return n < 0 ? -1 : n > 0 ? 1 : 0; };
+        EXPECT_EQ(held.consumed, 1);
+        EXPECT_EQ(v->flags & 0x200, 0);
+        EXPECT_EQ(sign(v->visible.x1 - before.x), r.sx);
+        EXPECT_EQ(sign(v->visible.y1 - before.y), r.sy);
+        WindowDestroy(v->parent);
+    }
+}
+
+// Space stands for a double click of the button held down: left first, then
+// right, then middle.
+TEST_F(ViewCasesTest, SpaceWithAButtonDownIsADoubleClickOfThatButton) {
+    PictureView* v = Open(kPlace);
+    Prim* line = Make(kLine, {{0, 0}, {1000, 500}});
+    AppendObject(v->items, line);
+    Redraw();
+    const Point at = v->PicToScreen(Point{500, 250});
+    for (std::uint8_t held : {host::kButtonRight, host::kButtonMiddle}) {
+        line->selected = 1;
+        display.push({.type = host::EventType::MouseDown,
+                      .x = at.x,
+                      .y = at.y,
+                      .button = held,
+                      .buttons = held});
+        Event e;
+        e.type = kEvKey;
+        e.key = ' ';
+        v->HandleEvent(e);
+        EXPECT_EQ(e.type, kEvDoubleClick);
+        EXPECT_EQ(e.button, held);
+        EXPECT_EQ((Point{e.x, e.y}), at);
+        EXPECT_EQ(line->selected, 0);
+        display.push({.type = host::EventType::MouseUp, .x = at.x, .y = at.y, .button = held});
     }
 }
 
@@ -534,6 +895,14 @@ TEST_F(ViewSettingsTest, ZerosAndMissingValuesTakeTheirDefaults) {
 TEST_F(ViewSettingsTest, ANegativePickRadiusIs100AndAMissingHandleSize4) {
     EXPECT_EQ(Settings("*.Mostrel MinLoc i -5\n*.Mostrel CtrlDY i 7\n*.Mostrel Disting i 50\n"),
               "100 100 100 100 4 7 100 50 112");
+}
+
+// A negative coefficient would mirror the mapping that picking relies on, and
+// a negative grid step would never reach the bottom of the view.
+TEST_F(ViewSettingsTest, NegativeCoefficientsAndGridStepsAre100) {
+    EXPECT_EQ(Settings("*.Mostrel CoefX i -100\n*.Mostrel CoefY i -1\n*.Mostrel GridDX i -5\n"
+                       "*.Mostrel GridDY i -100\n"),
+              "100 100 100 100 4 4 100 0 112");
 }
 
 TEST_F(ViewSettingsTest, ValuesGivenAreKept) {
