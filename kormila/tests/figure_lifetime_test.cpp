@@ -562,5 +562,46 @@ TEST_F(VieFigure, TheLoadSkipsExactlyOneErrorBox) {
     EXPECT_EQ(Vu().boites[1], "Valeur incorrecte: 49") << "shown once the load is over";
 }
 
+// The load's result is the text's failing line, 0 for anything else; mouse and
+// keys stay ignored while the replacement question is open.
+TEST_F(VieFigure, TheLoadGivesTheFailingLineAndTheQuestionKeepsTheWindowModal) {
+    struct Cas {
+        const char* quoi;
+        std::string chemin;
+        std::uint16_t resultat;
+    };
+    const std::string faux =
+        Ecrit("faux.qvf", test::Cp("A point libre\r\nB point libre\r\nPhrase inconnue\r\n"));
+    const Cas cas[] = {
+        {"a good file", FichierAB("bon.qvf"), 0},
+        {"faulty at line 3", faux, 3},
+        {"a missing file", (dossier / "absent.qvf").string(), 0},
+        {"a refused older figure", (dossier / "ancien.qvd").string(), 0},
+        {"no name", "", 0},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        test::FigureDeTest f;
+        auto chemin = core::CountedString<255>::from(c.chemin, core::Overflow::Cut);
+        EXPECT_EQ(ChargeFichierFigure(*f, chemin), c.resultat);
+        delete[] f->TexteErrone;
+        f->TexteErrone = nullptr;
+    }
+
+    static Figure* interrogee = nullptr;
+    static bool modale = false;
+    Fenetres().MessageBox = [](HWND, const char*, const char*, UINT) {
+        modale = interrogee && interrogee->FenetreModale;
+        return kIDNO;
+    };
+    std::string vide;
+    interrogee = Ouvre(vide, kFenetre);
+    std::uint16_t ligne = 9;
+    EXPECT_FALSE(RecreeFigureDapresTexte(*interrogee, TexteAB().c_str(), ligne));
+    EXPECT_TRUE(modale);
+    EXPECT_FALSE(interrogee->FenetreModale);
+    interrogee = nullptr;
+}
+
 } // namespace
 } // namespace kormila

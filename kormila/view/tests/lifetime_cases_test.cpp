@@ -15,8 +15,11 @@
 
 #include "accessors.h"
 #include "change_fixture.h"
+#include "error_report.h"
+#include "figure_backup.h"
 #include "gdi_fixture.h"
 #include "host/headless_display.h"
+#include "host/png.h"
 #include "interpreter.h"
 #include "kormila.h"
 #include "language_text.h"
@@ -951,6 +954,247 @@ TEST_F(VieCas, EveryCaseAsAHostOrAClientSeesIt) {
              KormilaFigure* g = Cree(fenetre, vide);
              return std::to_string(EXECUTEPARAGRAPHEAEXECUTIONDIFFEREE()) + " " +
                     Oui(g->HorlogeActive);
+         }},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        reponses_ = 0;
+        const std::size_t boites = Boites();
+        EXPECT_EQ(c.observe(), Cp(c.attendu));
+        EXPECT_EQ(Boites() - boites, reponses_) << "every box of the case answered, once";
+        LibereFigures();
+        figures.clear();
+        montree = nullptr;
+        win16::RunUntilIdle();
+    }
+}
+
+// What stays behind a load, a replacement or a drawing: the pending start-up
+// paragraph, the window's settings, the undo flags, the engine's switches and
+// the painter's settings, and where each drawing export puts a figure.
+TEST_F(VieCas, WhatALoadAReplacementOrADrawingLeavesBehind) {
+    const std::string kTAutre = "Début de [Centre]\r\nA point donné\r\nB point donné\r\n"
+                                "I milieu du segment [AB]\r\nDescription de l'interface\r\n"
+                                "I centre de A et B\r\nPremier point\r\nSecond point\r\n"
+                                "Le centre\r\nFin de [Centre]\r\n" +
+                                kT1;
+    // The engine's switches and the backup after the call: all back to rest.
+    const auto Repos = [] {
+        return " repos=" + Oui(ExecutionImmediate && AfficherErreurs && !EtatFigureSauve());
+    };
+    const std::vector<Cas> cas = {
+        {"a faulty file under a black background stays black", "fond=0 garde=1",
+         [&] {
+             PREVIENTFONDNOIR(1);
+             Repond({IDOK});
+             KormilaFigure* f = CreeTexte(fenetre, kTBad);
+             PREVIENTFONDNOIR(0);
+             return "fond=" + Oui(f->FondBlanc) + " garde=" + Oui(f->TexteErroneGarde);
+         }},
+        {"a faulty file after a framing line keeps the reset framing", "initial=1 cadrage=1",
+         [&] {
+             Repond({IDOK});
+             KormilaFigure* f = CreeTexte(
+                 fenetre, kT1 + "Position de Roxy: Xmin: -5, Xmax: 5, Ymax: 3\r\nzz phrase\r\n");
+             const std::array<Real6, 3> reset{20, 0, 0};
+             return "initial=" + Oui(f->CadrageInitial == reset) +
+                    " cadrage=" + Oui(f->Cadrage == reset);
+         }},
+        {"a file of comments waits for the host; message 2034 and a drawn text leave it waiting",
+         "attente=1 \r\n% note | 2034 attente=1 paragraphe=1 | texte attente=1",
+         [&] {
+             KormilaFigure* f = CreeTexte(fenetre, kT1 + "% note\r\n");
+             std::string r = "attente=" + Oui(FigureEnAttente == f) + " " +
+                             (f->ParagrapheDiffere ? f->ParagrapheDiffere : "nil");
+             std::string vide;
+             KormilaFigure* g = Cree(nullptr, vide);
+             Message2034(g, kT1 + "% autre\r\n");
+             r += " | 2034 attente=" + Oui(FigureEnAttente == f) +
+                  " paragraphe=" + Oui(g->ParagrapheDiffere);
+             Surface s(100, 100);
+             DESSINEFIGUREENTEXTE(s.dc, 0, 0, 100, 100, Cp(kTStart + "% trois\r\n").c_str(), 0);
+             return r + " | texte attente=" + Oui(FigureEnAttente == f);
+         }},
+        {"a replacing text answered No leaves the pending figure; history lines of a replacing "
+         "text are ignored",
+         "attente=1 | remplacee=1 ligne=0 A,B",
+         [&] {
+             KormilaFigure* f = CreeTexte(fenetre, kTStart, "s.qvf");
+             std::string vide;
+             KormilaFigure* g = Cree(fenetre, vide);
+             Recree(g, kTStart, IDNO);
+             const std::string r = "attente=" + Oui(FigureEnAttente == f);
+             const std::string remplace = Recree(g, kT1 + "Supprimer A\r\n", IDYES);
+             return r + " | " + remplace + " " + Noms(g);
+         }},
+        {"message 2034 keeps the image limit, not thick lines; its text's prototypes replace "
+         "the old ones",
+         "wparam=0 limitee=1 epais=0 | ancien=1 nouveau=0",
+         [&] {
+             KormilaFigure* f = CreeTexte(fenetre, kTProto);
+             f->ImageLimitee = true;
+             f->TraitsEpais = true;
+             const WPARAM w = Message2034(f, kTAutre);
+             std::string r = "wparam=" + std::to_string(w) + " limitee=" + Oui(f->ImageLimitee) +
+                             " epais=" + Oui(f->TraitsEpais);
+             Repond({IDOK});
+             r += " | ancien=" + Oui(Ligne(f, "M milieu de A et B") != 0);
+             return r + " nouveau=" + std::to_string(Ligne(f, "N centre de A et B"));
+         }},
+        {"message 2034 files no snapshot: the earlier ones stay, undo is off until the next "
+         "change",
+         "wparam=0 cliches=1 annul=0 retab=0",
+         [&] {
+             KormilaFigure* f = CreeTexte(fenetre, kT1);
+             METAUFRIGO(f, f);
+             const WPARAM w = Message2034(f, "C point libre\r\n");
+             return "wparam=" + std::to_string(w) +
+                    " cliches=" + std::to_string(NombreClichesFigure(f)) +
+                    " annul=" + Oui(f->AnnulationPossible) +
+                    " retab=" + Oui(f->RetablissementPossible);
+         }},
+        {"a replacement keeps the image limit when the text fails and drops thick lines when "
+         "it runs",
+         "remplacee=0 ligne=2 limitee=1 | remplacee=1 ligne=0 epais=0",
+         [&] {
+             KormilaFigure* f = CreeTexte(fenetre, kT1);
+             f->ImageLimitee = true;
+             Repond({IDOK});
+             std::string r = Recree(f, kTBad, 0);
+             r += " limitee=" + Oui(f->ImageLimitee);
+             f->TraitsEpais = true;
+             const std::string remplace = Recree(f, kT1, IDYES);
+             return r + " | " + remplace + " epais=" + Oui(f->TraitsEpais);
+         }},
+        {"a running clock keeps its timer when the replacing text names no period",
+         "remplacee=1 ligne=0 timers=0 periode=100 active=1",
+         [&] {
+             std::string vide;
+             KormilaFigure* f = Cree(fenetre, vide);
+             f->HorlogeActive = true;
+             f->PeriodeHorloge = 500;
+             Minuteries().clear();
+             const std::string r = Recree(f, kT1, IDYES);
+             const std::string m = r + " timers=" + std::to_string(Minuteries().size()) +
+                                   " periode=" + std::to_string(f->PeriodeHorloge) +
+                                   " active=" + Oui(f->HorlogeActive);
+             f->HorlogeActive = false;
+             return m;
+         }},
+        {"a failed load corrected through message 2034", "garde=1 | wparam=0 A,B",
+         [&] {
+             Repond({IDOK});
+             KormilaFigure* f = CreeTexte(fenetre, kTBad);
+             const std::string r = "garde=" + Oui(f->TexteErroneGarde);
+             delete[] f->TexteErrone; // taken by the host
+             f->TexteErrone = nullptr;
+             f->TexteErroneGarde = false;
+             const WPARAM w = Message2034(f, kT1);
+             return r + " | wparam=" + std::to_string(w) + " " + Noms(f);
+         }},
+        {"every load, replacement and re-execution leaves the switches and the backup at rest",
+         "charge repos=1 | faux repos=1 | oui repos=1 | non repos=1 | echec repos=1 | 2034 "
+         "repos=1 | 2034 faux repos=1",
+         [&] {
+             KormilaFigure* f = CreeTexte(fenetre, kT1);
+             std::string r = "charge" + Repos();
+             Repond({IDOK});
+             CreeTexte(fenetre, kTBad, "faux.qvf");
+             r += " | faux" + Repos();
+             Recree(f, kT1, IDYES);
+             r += " | oui" + Repos();
+             Recree(f, kT1, IDNO);
+             r += " | non" + Repos();
+             Repond({IDOK});
+             Recree(f, kTBad, 0);
+             r += " | echec" + Repos();
+             Message2034(f, kT1);
+             r += " | 2034" + Repos();
+             Repond({IDOK});
+             Message2034(f, kTBad);
+             return r + " | 2034 faux" + Repos();
+         }},
+        {"an empty text draws nothing; under a black background a text is drawn as under a "
+         "white one",
+         "vide=1 | encre=1 meme=1",
+         [&] {
+             Surface s(200, 100);
+             DESSINEFIGUREENTEXTE(s.dc, 0, 0, 200, 100, "", 0);
+             const std::string r = "vide=" + Oui(s.inked() == 0);
+             const std::string t = Cp("A point de coordonnées (1,1) dans le repère Roxy\r\n"
+                                      "Segment [oA]\r\n");
+             Surface blanc(200, 100), noir(200, 100);
+             DESSINEFIGUREENTEXTE(blanc.dc, 0, 0, 200, 100, t.c_str(), 0);
+             PREVIENTFONDNOIR(1);
+             DESSINEFIGUREENTEXTE(noir.dc, 0, 0, 200, 100, t.c_str(), 0);
+             PREVIENTFONDNOIR(0);
+             return r + " | encre=" + Oui(blanc.inked() > 0) +
+                    " meme=" + Oui(difference(blanc.fb, noir.fb).empty());
+         }},
+        {"a figure in a trace mode keeps its proportions however wide or large the area",
+         "400x300 | 600x450",
+         [&] {
+             std::string vide;
+             KormilaFigure* f = Cree(nullptr, vide);
+             f->LargeurFenetre = 400;
+             f->HauteurFenetre = 300;
+             f->TraceActive = true;
+             std::string r;
+             for (auto [l0, h0] : {std::pair{800, 300}, {600, 600}}) {
+                 Surface s(100, 100);
+                 std::int16_t l = std::int16_t(l0), h = std::int16_t(h0);
+                 DESSINEFIGUREDANSRECTANGLE(s.dc, 0, 0, &l, &h, f, 0);
+                 r += std::string(r.empty() ? "" : " | ") + std::to_string(l) + "x" +
+                      std::to_string(h);
+             }
+             f->TraceActive = false;
+             return r;
+         }},
+        {"a figure drawn as a copy keeps its prototypes, comment and pending lines",
+         "meme=1 prototype=0",
+         [&] {
+             KormilaFigure* f = CreeTexte(fenetre, kTProto + "% note\r\n");
+             const std::string avant = test::TexteEntier(*f);
+             Surface s(300, 300);
+             std::int16_t l = 200, h = 200;
+             DESSINEFIGUREDANSRECTANGLE(s.dc, 0, 0, &l, &h, f, 0);
+             const std::string r = "meme=" + Oui(test::TexteEntier(*f) == avant);
+             return r + " prototype=" + std::to_string(Ligne(f, "M milieu de P et Q"));
+         }},
+        {"a text and an open figure drawn at one offset land on the same pixels, and a later "
+         "window paint is not shifted",
+         "texte=1 copie=0 fenetre=0",
+         [&] {
+             const std::string t = Cp("A point de coordonnées (1,1) dans le repère Roxy\r\n"
+                                      "B point de coordonnées (-2,1) dans le repère Roxy\r\n"
+                                      "Segment [AB]\r\nc cercle de centre A passant par B\r\n");
+             std::string p = Fichier("ab.qvf", t);
+             KormilaFigure* f = Cree(nullptr, p);
+             Surface texte(500, 400), copie(500, 400);
+             DESSINEFIGUREENTEXTE(texte.dc, 50, 20, 400, 300, t.c_str(), 0);
+             std::int16_t l = 400, h = 300;
+             DESSINEFIGUREDANSRECTANGLE(copie.dc, 50, 20, &l, &h, f, 0);
+             host::write_png((dossier.parent_path() / "lifetime_text_50_20.png").string(),
+                             texte.fb);
+             host::write_png((dossier.parent_path() / "lifetime_copy_50_20.png").string(),
+                             copie.fb);
+             // The window's own paint, before and after the drawings.
+             std::string w = Fichier("w.qvf", t);
+             montree = Cree(fenetre, w);
+             SendMessage(fenetre, WM_SIZE, 0, MAKELPARAM(400, 300));
+             const auto Fenetre = [&] {
+                 InvalidateRect(fenetre, nullptr, TRUE);
+                 UpdateWindow(fenetre);
+                 win16::RunUntilIdle();
+                 return display->frame();
+             };
+             const host::FrameBuffer avant = Fenetre();
+             Surface encore(500, 400);
+             DESSINEFIGUREENTEXTE(encore.dc, 70, 90, 400, 300, t.c_str(), 0);
+             const host::FrameBuffer apres = Fenetre();
+             return "texte=" + Oui(texte.inked() > 0) +
+                    " copie=" + std::to_string(difference(texte.fb, copie.fb).size()) +
+                    " fenetre=" + std::to_string(difference(avant, apres).size());
          }},
     };
     for (const Cas& c : cas) {
