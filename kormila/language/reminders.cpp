@@ -75,10 +75,11 @@ void CoupeLignesRappel(std::string& s) {
         else if (x == ')')
             --d;
         if (c > 77 && b > 0) {
-            // The break is CR before the blank, which starts the next line.
-            s.insert(b, 1, '\r');
-            ++k;
-            c -= colonneB - 1;
+            // CR and a blank go in before the remembered blank, which is kept:
+            // the next line starts with two blanks.
+            s.insert(b, "\r ");
+            k += 2;
+            c -= colonneB - 2;
             b = 0;
         }
     }

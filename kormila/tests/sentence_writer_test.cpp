@@ -108,7 +108,7 @@ const Phrase kPhrases[] = {
      "\\W1;s:W1\\ barycentre de (\\A;s:A\\,\\1\\) (\\B;s:B\\,\\2\\)", "(A,1) (B,2);W1"},
     {26, "cp courbe paramétrée par X=cos(t), Y=sin(t), t décrivant [0,3] (50 points, repère Roxy)",
      "\\cp;s:cp\\ courbe paramétrée par X=\\cos(t);s:t\\, Y=\\sin(t);s:t\\, \\t\\ décrivant "
-     "[\\0\\,\\3\\]\r (\\50\\ points, repère \\Roxy;s:Roxy\\)",
+     "[\\0\\,\\3\\]\r  (\\50\\ points, repère \\Roxy;s:Roxy\\)",
      "Roxy;t;cos(t);sin(t);0  3;50;cp"},
     {95, "vec(v) (1,2) (repère Roxy)", "\\vec(v)\\ (\\1\\,\\2\\) (repère \\Roxy;s:Roxy\\)",
      "Roxy;1;2;vec(v)"},
@@ -278,7 +278,7 @@ const Phrase kPhrases[] = {
      "Roxy;X+Y<1;hp2"},
     {120, "cp2 courbe en polaires: rho=1+cos(t), t décrivant [0,6] (40 points, repère Roxy)",
      "\\cp2;s:cp2\\ courbe en polaires: \\~r;s:~r\\=\\1+cos(~q);s:~q\\, \\~q;s:~q\\ décrivant "
-     "[\\0\\,\\6\\]\r (\\40\\ points, repère \\Roxy;s:Roxy\\)",
+     "[\\0\\,\\6\\]\r  (\\40\\ points, repère \\Roxy;s:Roxy\\)",
      "Roxy;t;1+cos(t);0  6;40;cp2"},
     {121, "cp3 courbe définie par Y=X^2-1, X décrivant [-1,1] (20 points, repère Roxy)",
      "\\cp3;s:cp3\\ courbe définie par Y=\\X^2-1;s:X\\, X décrivant [\\-1\\,\\1\\] (\\20\\ points, "
@@ -292,7 +292,7 @@ const Phrase kPhrases[] = {
      "0;1;2s(n-1)+1;s"},
     {151, "p suite définie à partir de 0 par p(n)=p(n-1)+p(n-2) et les premiers termes 1 et 1",
      "\\p;s:p\\ suite définie à partir de \\0\\ par \\p_(n)=p_(n-1)+p_(n-2);s:n,p\\ et les "
-     "premiers\r termes \\1\\ et \\1\\",
+     "premiers\r  termes \\1\\ et \\1\\",
      "0;1;1;p(n-1)+p(n-2);p"},
     {122, "gs graphe de la suite u sur [0,5] (repère Roxy)",
      "\\gs;s:gs\\ graphe de la suite \\u;s:u\\ sur [\\0\\,\\5\\] (repère \\Roxy;s:Roxy\\)",
@@ -308,14 +308,14 @@ const Phrase kPhrases[] = {
      "(\\A;s:A\\\\D;s:D\\)",
      "AB;AD;C;B4"},
     {9, "Z1 point de coordonnées (AB,1) dans le repère Roxy (unité de longueur U3)",
-     "\\Z1;s:Z1\\ point de coordonnées (\\dist(A,B)\\,\\1\\) dans le repère \\Roxy;s:Roxy\\\r "
+     "\\Z1;s:Z1\\ point de coordonnées (\\dist(A,B)\\,\\1\\) dans le repère \\Roxy;s:Roxy\\\r  "
      "(unité de longueur \\U3;s:U3\\)",
      "Roxy;AB;1;Z1;U3"},
     {150,
      "r suite définie à partir de 0 par r(n)=r(n-1)+AB et le premier terme 1 (unité de longueur "
      "U3)",
      "\\r;s:r\\ suite définie à partir de \\0\\ par \\r_(n)=r_(n-1)+dist(A,B);s:n,r\\ et le "
-     "premier terme\r \\1\\ (unité de longueur \\U3;s:U3\\)",
+     "premier terme\r  \\1\\ (unité de longueur \\U3;s:U3\\)",
      "0;1;r(n-1)+AB;r;U3"},
     {96, "af1 affichage du scalaire m1 (2 décimales)",
      "\\af1;s:af1\\ affichage du scalaire \\m1;s:m1\\ (\\2\\ décimales)", "m1;2;af1"},
@@ -329,15 +329,15 @@ const Phrase kPhrases[] = {
      "Roxy;AB;2;af3"},
     {99, "af4 affichage de l'équation réduite de la droite (AC) (repère Roxy) (2 décimales)",
      "\\af4;s:af4\\ affichage de l'équation réduite de la droite (\\A;s:A\\\\C;s:C\\) (repère "
-     "\\Roxy;s:Roxy\\)\r (\\2\\ décimales)",
+     "\\Roxy;s:Roxy\\)\r  (\\2\\ décimales)",
      "Roxy;AC;2;af4"},
     {174, "af5 affichage de la longueur du segment [AB] (unité de longueur Uoxy) (2 décimales)",
      "\\af5;s:af5\\ affichage de la longueur du segment [\\A;s:A\\\\B;s:B\\] (unité de longueur "
-     "\\Uoxy;s:Uoxy\\)\r (\\2\\ décimales)",
+     "\\Uoxy;s:Uoxy\\)\r  (\\2\\ décimales)",
      "Uoxy;AB;2;af5"},
     {175, "af6 affichage de l'aire du triangle ABC (unité de longueur Uoxy) (2 décimales)",
      "\\af6;s:af6\\ affichage de l'aire du triangle \\A;s:A\\\\B;s:B\\\\C;s:C\\ (unité de longueur "
-     "\\Uoxy;s:Uoxy\\)\r (\\2\\ décimales)",
+     "\\Uoxy;s:Uoxy\\)\r  (\\2\\ décimales)",
      "Uoxy;ABC;2;af6"},
     {176, "af7 affichage d'une mesure (en degré) de l'angle BAC (2 décimales)",
      "\\af7;s:af7\\ affichage d'une mesure (en degré) de l'angle \\B;s:B\\\\A;s:A\\\\C;s:C\\ "
@@ -511,10 +511,10 @@ TEST(Rappels, BrokenAtBlanksOutsideParenthesesPast77Columns) {
     const std::string apres = " (" + std::string(30, 'b') + " x) yy";
     const Cas cas[] = {
         {cent, cent},
-        {cent + "c", a77 + "\r " + std::string(23, 'c')},
+        {cent + "c", a77 + "\r  " + std::string(23, 'c')},
         // The blank inside the parentheses is no break: the last one before them is.
         {parentheses + " " + std::string(30, 'z'),
-         std::string(50, 'a') + "\r" + apres + " " + std::string(30, 'z')},
+         std::string(50, 'a') + "\r " + apres + " " + std::string(30, 'z')},
         // Markup and formula lists count for the 100 characters, not for the columns.
         {"\\" + std::string(60, 'a') + ";s:" + std::string(40, 'q') + "\\ " + std::string(10, 'b'),
          "\\" + std::string(60, 'a') + ";s:" + std::string(40, 'q') + "\\ " + std::string(10, 'b')},
@@ -527,7 +527,7 @@ TEST(Rappels, BrokenAtBlanksOutsideParenthesesPast77Columns) {
     // No blank outside parentheses within the first 78 columns: the first one after.
     std::string long_ = "(" + std::string(90, 'a') + ") b " + std::string(20, 'c');
     CoupeLignesRappel(long_);
-    EXPECT_EQ(long_, "(" + std::string(90, 'a') + ")\r b " + std::string(20, 'c'));
+    EXPECT_EQ(long_, "(" + std::string(90, 'a') + ")\r  b " + std::string(20, 'c'));
 }
 
 // An object made by a prototype is written through the prototype's interface
