@@ -3,6 +3,7 @@
 #include "client_drawing.h"
 
 #include <algorithm>
+#include <string>
 
 #include "gdi_fixture.h"
 #include "interpreter.h"
@@ -190,6 +191,42 @@ TEST(DessinClient, ReminderHeightAndDrawingCaseByCase) {
         EXPECT_GT(formule, 0);
         EXPECT_GT(texte, 0);
     }
+}
+
+// A reminder broken into two lines is measured one line taller than a short
+// one and drawn on two lines, with no mark for the break.
+TEST(DessinClient, BrokenReminderMeasuredAndDrawnOnTwoLines) {
+    FigureVue f;
+    const std::string longue = "T affichage du texte: " + std::string(47, 'a') + " " +
+                               std::string(25, 'b') + "\r\nA point libre\r\n";
+    ASSERT_EQ(ExecuteTexteFigure(*f, longue, 1), 0);
+    const int t = ObjetDeNom(*f, "T"), a = ObjetDeNom(*f, "A");
+    unsigned char texte[256];
+    PHRASEOBJETSANSATTRIBUTS(&*f, std::uint8_t(t), texte);
+    ASSERT_NE(std::string(reinterpret_cast<char*>(texte + 1), texte[0]).find("\r  "),
+              std::string::npos);
+    const double deux = HAUTEURRAPPEL(&*f, std::uint8_t(t)),
+                 une = HAUTEURRAPPEL(&*f, std::uint8_t(a));
+    EXPECT_GT(une, 0);
+    EXPECT_NEAR(deux, 2 * une, 0.01);
+
+    auto lignesEncrees = [&](int objet, Surface& s) {
+        DESSINERAPPEL(s.dc, &*f, std::uint8_t(objet), 1, 1, 4, 0, 1, 0);
+        // Bands of inked rows separated by blank rows.
+        int bandes = 0;
+        bool avant = false;
+        for (int y = 0; y < s.fb.height(); ++y) {
+            bool encre = false;
+            for (int x = 0; x < s.fb.width() && !encre; ++x)
+                encre = s.fb.pixel(x, y) != 0xFFFFFF;
+            bandes += encre && !avant;
+            avant = encre;
+        }
+        return bandes;
+    };
+    Surface longueSurface(700, 80), courte(700, 80);
+    EXPECT_EQ(lignesEncrees(t, longueSurface), 2);
+    EXPECT_EQ(lignesEncrees(a, courte), 1);
 }
 
 } // namespace
