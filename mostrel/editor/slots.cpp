@@ -101,9 +101,12 @@ Control* PictureFrameOpen(Control* desktop, PictureView* view, const std::string
     PictureSlot* slot = SlotFree();
     if (!slot || !view)
         return nullptr;
+    // The close box is the button that destroys the frame (code 3), so that
+    // the post-event hook asks about changes; a box that only hid the frame
+    // would put a changed picture out of sight with nobody asked.
     Control* frame =
         WinCreateFramed("MostrCon", kWinTabStop, 0,
-                        kFrameBorder | kFrameTitle | kFrameCloseButton | kFrameMaximiseButton |
+                        kFrameBorder | kFrameTitle | kFrameKillButton | kFrameMaximiseButton |
                             kFrameIconiseButton | kFrameScrollV | kFrameScrollH);
     frame->context.class_name = "MostrCon";
     frame->context.instance_name = slot->name;

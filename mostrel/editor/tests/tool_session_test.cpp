@@ -2262,5 +2262,68 @@ TEST_F(ToolSessionTest, ALibraryMemberIsExportedUnderItsName) {
     ASSERT_EQ(Run({picture}), 0);
 }
 
+// A picture frame's close box closes the picture the way "_Close" does: a
+// changed picture is asked about, a cancel or a save that fails keeps it open
+// and changed, and once it has gone the picture below is the current one.
+TEST_F(ToolSessionTest, TheCloseBoxOfAPictureFrameAsksAboutChanges) {
+    // A picture in a folder that is not there: it opens empty, and cannot be saved.
+    const std::string lost = (dir / "missing" / "lost.mzl").string();
+    PictureSlot* below = nullptr;
+    PictureSlot* top = nullptr;
+    Check([&] {
+        ASSERT_EQ(Pics().open, 2);
+        top = Pics().current;
+        ASSERT_NE(top, nullptr);
+        EXPECT_EQ(top->path, lost);
+        for (PictureSlot& s : *Pics().slots)
+            if (s.view && &s != top)
+                below = &s;
+        ASSERT_NE(below, nullptr);
+        Control* frame = top->view->parent->AsControl();
+        // No box that would only hide the frame, changes and all.
+        EXPECT_EQ(WinFindByName(frame, "ClsButn"), nullptr);
+    });
+    Key(F5); // the grid: a change the close asks about
+    auto asked = [](const char* step) {
+        Window* box = WinFindByName(Display(), "FileSave");
+        EXPECT_NE(box, nullptr) << step;
+        return box != nullptr;
+    };
+    Then([&] {
+        const Point box = ButtonCentre(top->name, "KillButn");
+        Click(box.x, box.y);
+        Shot("close_box_question");
+        Check([&] { asked("first close"); });
+        Key(Escape);
+        Check([&] {
+            EXPECT_EQ(Pics().open, 2) << "cancelled";
+            EXPECT_EQ(Pics().current, top);
+            EXPECT_NE(top->view, nullptr);
+            EXPECT_TRUE(SlotChanged(*top));
+        });
+        Click(box.x, box.y);
+        Key(Enter); // save: the folder is not there
+        Key(Enter); // the error box
+        Check([&] {
+            EXPECT_EQ(Pics().open, 2) << "the save failed";
+            EXPECT_NE(top->view, nullptr);
+            EXPECT_TRUE(SlotChanged(*top));
+        });
+        Click(box.x, box.y);
+        Check([&] { asked("after the failed save"); });
+        Key(Right);
+        Key(Enter); // not saved
+        Shot("close_box_closed");
+        Check([&] {
+            EXPECT_EQ(Pics().open, 1);
+            EXPECT_EQ(top->view, nullptr);
+            EXPECT_EQ(Pics().current, below);
+            EXPECT_EQ(Pics().index, below->index);
+            EXPECT_FALSE(fs::exists(lost));
+        });
+    });
+    ASSERT_EQ(Run({picture, lost}), 0);
+}
+
 } // namespace
 } // namespace mostrel::editor::testing

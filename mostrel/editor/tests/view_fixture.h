@@ -22,6 +22,8 @@ inline constexpr const char* kViewResources = R"(
 *.Title         String   s   "Picture"
 *.ClsButn       Region   r   0 0 8 8
 *.ClsButn       Pixels   ms  "111" "1*1" "111"
+*.KillButn      Region   r   0 0 8 8
+*.KillButn      Pixels   ms  "111" "1*1" "111"
 *.String        Attrs    mc  0 0x07
 *.ScrollY       Length   c   10
 *.ScrollX       Length   c   10
