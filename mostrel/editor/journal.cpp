@@ -300,14 +300,18 @@ void JournalDropOldestRedo(PictureSlot& slot) {
     RequestRefresh();
 }
 
+// An empty list asks for the refresh too: a closing frame relies on it to
+// have the states recomputed with one picture fewer.
 void JournalClearUndo(PictureSlot& slot) {
     while (slot.undo_count)
         JournalDropOldestUndo(slot);
+    RequestRefresh();
 }
 
 void JournalClearRedo(PictureSlot& slot) {
     while (slot.redo_count)
         JournalDropOldestRedo(slot);
+    RequestRefresh();
 }
 
 void JournalReclaimInstall() {

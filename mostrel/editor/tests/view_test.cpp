@@ -528,6 +528,7 @@ TEST_F(ViewTest, SlotsThroughTheFrameHooks) {
         {"deactivating the other frame changes nothing", &second, kNoteUnfocus, 0, 2},
         {"deactivating the current picture's frame leaves none", &first, kNoteUnfocus, -1, 2},
         {"activating the second", &second, kNoteActivate, 1, 2},
+        {"activating the current frame again", &second, kNoteActivate, 1, 2},
     };
     for (const Row& r : rows) {
         Loop().refresh = 0;
@@ -539,6 +540,19 @@ TEST_F(ViewTest, SlotsThroughTheFrameHooks) {
         EXPECT_EQ(Loop().refresh, r.code == kNoteActivate || r.want_index < 0 ? 1 : 0) << r.what;
         EXPECT_EQ(Pics().open, r.want_open) << r.what;
     }
+    // The close box of a frame that is not the current one asks about that
+    // frame's own picture.
+    static PictureSlot* asked = nullptr;
+    SlotAskSave = [](PictureSlot& s) {
+        asked = &s;
+        return answer;
+    };
+    PictureSelect(first);
+    answer = 0;
+    EXPECT_EQ(note(second, kCmdDestroy), 1);
+    EXPECT_EQ(asked, static_cast<PictureSlot*>(second->user[0]));
+    EXPECT_EQ(Pics().index, 0);
+    PictureSelect(second);
     // A changed picture whose save question is cancelled stays open.
     JournalPush(*Pics().current, ItemsUndoOfFront(0));
     answer = 0;
@@ -552,10 +566,20 @@ TEST_F(ViewTest, SlotsThroughTheFrameHooks) {
     EXPECT_EQ(Pics().open, 1);
     EXPECT_EQ(slot.view, nullptr);
     EXPECT_EQ(slot.undo_count, 0);
+    EXPECT_EQ(slot.redo_count, 0);
+    EXPECT_EQ(slot.undo_newest, nullptr);
+    EXPECT_EQ(slot.undo_oldest, nullptr);
+    EXPECT_EQ(slot.redo_oldest, nullptr);
+    EXPECT_EQ(slot.redo_newest, nullptr);
     EXPECT_EQ(Pics().view, nullptr);
     EXPECT_EQ(Pics().index, -1);
-    // The first free slot is taken again.
+    // A frame that is not the current one, its journal empty: the states are
+    // still recomputed with one picture fewer.
+    Loop().refresh = 0;
     note(first, kCmdDestroy);
+    EXPECT_EQ(Pics().open, 0);
+    EXPECT_EQ(Loop().refresh, 1);
+    // The first free slot is taken again.
     Open({10, 10, 200, 150});
     EXPECT_STREQ(Display()->last->context.instance_name, "Mostr0");
     SlotAskSave = nullptr;
@@ -578,8 +602,8 @@ TEST_F(ViewTest, NextCurrentPictureAndHookEventsThatChangeNothing) {
     Control* low = Display()->last->AsControl();
     Open({60, 40, 300, 200});
     Control* high = Display()->last->AsControl();
-    // A window of another class above every frame.
-    Control* other = WinCreateFramed("Other", 0, 0, kFrameBorder);
+    // A window of another class above every frame, named as a slot's frame.
+    Control* other = WinCreateFramed("Mostr5", 0, 0, kFrameBorder);
     other->context.class_name = "Panel";
     WinOpen(other, Display());
     ASSERT_EQ(Display()->last, other);
@@ -593,11 +617,13 @@ TEST_F(ViewTest, NextCurrentPictureAndHookEventsThatChangeNothing) {
         int want_index;
     } rows[] = {
         {"a panel on top is passed over", 0, 0, 1},
+        {"a maximised upper frame is taken", kCtlMaximised, 0, 1},
         {"an iconified upper frame is passed over", kCtlIconified, 0, 0},
         {"a hidden upper frame is passed over", 0, kWinHidden, 0},
     };
     for (const auto& r : rows) {
-        high->control_flags = std::uint16_t(high->control_flags & ~kCtlIconified) | r.high_control;
+        high->control_flags =
+            std::uint16_t(high->control_flags & ~(kCtlIconified | kCtlMaximised)) | r.high_control;
         high->flags = std::uint16_t(high->flags & ~kWinHidden) | r.high_window;
         PictureSelect(nullptr);
         SelectFirstPicture(Display());
@@ -650,6 +676,9 @@ TEST_F(ViewTest, NextCurrentPictureAndHookEventsThatChangeNothing) {
     EXPECT_EQ(Pics().slots, nullptr);
     EXPECT_EQ(Pics().work_file, "");
     EXPECT_EQ(SlotFree(), nullptr);
+    // A second release (a start-up that ended before the slots) frees nothing twice.
+    PictureSlotsDone();
+    EXPECT_EQ(Pics().slots, nullptr);
     // Memory running out then finds no slots to take records from.
     JournalReclaimInstall();
     EXPECT_EQ(HeapReclaim(), 0);
