@@ -238,7 +238,10 @@ void PanelNotify(Event& event, Control& panel) {
         break;
     case kNoteDestroy:
         if (stored.count > 0)
-            stored.Set(0, panel.control_flags & kCtlIconified);
+            // Only the iconified bit is the panel's to write: the others
+            // are settings of the configuration and stay as they were.
+            stored.Set(0, (stored.Get(0) & ~int(kCtlIconified)) |
+                              (panel.control_flags & kCtlIconified));
         break;
     default:
         break;

@@ -1255,28 +1255,66 @@ TEST_F(MenuTest, PanelsKeepTheirIconifiedStateInTheirFlags) {
     PanelNotify(note, *panel);
     EXPECT_EQ(RsrInts(&panel->context, nullptr, "Flags").Get(0), 0);
     // Other bits of the stored value are put into the control flags; only the
-    // iconified one is written back.
+    // iconified one is written back, the others stay as the configuration has them.
     const struct {
+        const char* what;
         int stored;
+        std::uint16_t control_before;
         bool iconified_at_end;
         std::uint16_t want_control;
         bool want_window_90;
         int want_stored;
-    } rows[] = {{5, false, 0x05, false, 0}, {5, true, 0x05, false, 2}, {0, false, 0x00, false, 0}};
+    } rows[] = {
+        {"other bits, shown whole", 5, 0, false, 0x05, false, 5},
+        {"other bits, iconified at the end", 5, 0, true, 0x05, false, 7},
+        {"nothing stored, nothing set", 0, 0, false, 0x00, false, 0},
+        {"a fixed panel iconified keeps its fixed bit", 0x10, 0, true, 0x10, false, 0x12},
+        {"stored iconified, shown whole at the end", 0x12, 0, false, 0x12, true, 0x10},
+        {"bits already set are kept", 0x02, 0x04, true, 0x06, true, 0x02},
+        {"iconified before, nothing stored", 0, kCtlIconified, true, kCtlIconified, true, 2},
+    };
     for (const auto& r : rows) {
         RsrInts(&panel->context, nullptr, "Flags").Set(0, r.stored);
-        panel->control_flags = 0;
+        panel->control_flags = r.control_before;
         panel->flags &= std::uint16_t(~0x90);
         note.code = kNoteLoaded;
         PanelNotify(note, *panel);
-        EXPECT_EQ(panel->control_flags, r.want_control) << r.stored;
-        EXPECT_EQ((panel->flags & 0x90) == 0x90, r.want_window_90) << r.stored;
+        EXPECT_EQ(panel->control_flags, r.want_control) << r.what;
+        EXPECT_EQ((panel->flags & 0x90) == 0x90, r.want_window_90) << r.what;
+        panel->control_flags = std::uint16_t(panel->control_flags & ~kCtlIconified);
         if (r.iconified_at_end)
             panel->control_flags |= kCtlIconified;
         note.code = kNoteDestroy;
         PanelNotify(note, *panel);
-        EXPECT_EQ(RsrInts(&panel->context, nullptr, "Flags").Get(0), r.want_stored) << r.stored;
+        EXPECT_EQ(RsrInts(&panel->context, nullptr, "Flags").Get(0), r.want_stored) << r.what;
     }
+    // Other codes and other events leave the panel and its value alone.
+    RsrInts(&panel->context, nullptr, "Flags").Set(0, 2);
+    panel->control_flags = 0;
+    panel->flags &= std::uint16_t(~0x90);
+    for (const auto& [type, code] :
+         {std::pair<std::uint8_t, std::uint16_t>{kEvCommand, kNoteUnfocus},
+          {kEvKey, kNoteLoaded},
+          {kEvKey, kNoteDestroy}}) {
+        Event other;
+        other.type = type;
+        other.code = code;
+        PanelNotify(other, *panel);
+        EXPECT_EQ(panel->control_flags, 0) << int(type) << " " << code;
+        EXPECT_EQ(RsrInts(&panel->context, nullptr, "Flags").Get(0), 2) << int(type) << " " << code;
+    }
+    // A panel without the value: nothing set, nothing stored.
+    Control* plain = WinCreateFramed("PlainP", kWinHidden, 0, kFrameBorder);
+    plain->context.class_name = "Panel";
+    WinInsert(Display(), plain);
+    note.code = kNoteLoaded;
+    PanelNotify(note, *plain);
+    EXPECT_EQ(plain->control_flags, 0);
+    plain->control_flags |= kCtlIconified;
+    note.code = kNoteDestroy;
+    PanelNotify(note, *plain);
+    EXPECT_EQ(RsrFind(&plain->context, nullptr, "Flags", kRsrInts), nullptr);
+    WindowDestroy(plain);
     // Activating a panel makes the topmost picture current.
     Picture();
     PictureSelect(nullptr);
