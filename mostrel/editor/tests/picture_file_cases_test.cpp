@@ -518,6 +518,22 @@ TEST_F(PictureCaseTest, Rows) {
              ASSERT_NE(v, nullptr);
              EXPECT_STREQ(v->parent->context.instance_name, "Mostr1");
          }},
+        {"a name longer than a DOS path is kept whole, the slots beside it untouched",
+         [&](PictureCaseTest& t) {
+             ASSERT_NE(t.Load(t.Path("first.mzl")), nullptr);
+             const std::string first = Pics().current->path;
+             const std::string next = (*Pics().slots)[2].path;
+             const std::string name = std::string(196, 'n') + ".mzl";
+             t.File(name.c_str(), List({Item(kPoint, {{1, 1}})}));
+             PictureView* v = t.Load(t.Path(name.c_str()));
+             ASSERT_NE(v, nullptr) << (t.errors.empty() ? "" : t.errors.front());
+             EXPECT_EQ(Pics().current->path, t.Path(name.c_str()));
+             EXPECT_EQ(Pics().current->from_library, 0);
+             EXPECT_EQ(v->items.count, 1);
+             EXPECT_EQ((*Pics().slots)[0].path, first);
+             EXPECT_EQ((*Pics().slots)[2].path, next);
+             EXPECT_EQ((*Pics().slots)[2].view, nullptr);
+         }},
         {"40 a missing file is an empty picture of that name, unchanged",
          [&](PictureCaseTest& t) {
              ASSERT_NE(t.Load(t.Path("new.mzl")), nullptr);
@@ -584,7 +600,8 @@ TEST_F(PictureCaseTest, Rows) {
              Picture p;
              AppendObject(p.items, Item(kPoint, {{1, 1}}));
              ASSERT_EQ(PictureWrite(p, path), 1);
-             struct stat before {}, after {};
+             struct stat before {
+             }, after{};
              ::stat(path.c_str(), &before);
              ASSERT_NE(t.Load(path), nullptr);
              SaveUnchanged();
