@@ -1,10 +1,14 @@
 // The controls at the sizes the programs reach: a list box filled with 10,000
-// items, a 10,000-line edit scrolled by a page and typed into, each with its paint.
+// items, a 10,000-line edit scrolled by a page and typed into, each with its paint;
+// a folder of many files listed by LB_DIR as the file dialogs list it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "host/headless_display.h"
@@ -76,6 +80,32 @@ void FillListBox10000(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 10000);
 }
 BENCHMARK(FillListBox10000)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// range(0) files: the sorted list of a file dialog filled from the folder,
+// then the last page shown as Ctrl+End shows it.
+void ListFolder(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    const int n = int(state.range(0));
+    const fs::path dir = fs::temp_directory_path() / ("bench_lb_dir_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    for (int i = 0; i < n; ++i)
+        std::ofstream(dir / ("f" + std::to_string(100000 + i) + ".qvf")) << "x";
+    Desktop d;
+    HWND lb = d.Child("LISTBOX", WS_BORDER | WS_VSCROLL | LBS_SORT | LBS_NOTIFY);
+    const std::string pattern = (dir / "*.qvf").string();
+    for (auto _ : state) {
+        SendMessage(lb, LB_RESETCONTENT, 0, 0);
+        SendMessage(lb, LB_DIR, DDL_READWRITE | DDL_READONLY,
+                    reinterpret_cast<LPARAM>(pattern.c_str()));
+        UpdateWindow(lb);
+        SendMessage(lb, WM_KEYDOWN, VK_END, 0);
+        UpdateWindow(lb);
+    }
+    if (SendMessage(lb, LB_GETCOUNT, 0, 0) != n)
+        state.SkipWithError("not every file listed");
+    fs::remove_all(dir);
+}
+BENCHMARK(ListFolder)->Arg(5000)->Arg(30000)->Unit(benchmark::kMillisecond);
 
 HWND TenThousandLines(Desktop& d) {
     HWND e = d.Child("EDIT", WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_AUTOHSCROLL);

@@ -102,6 +102,51 @@ TEST_F(Fichier, TheListsFollowTheFolderAndTheNameField) {
     EXPECT_EQ(chemin, (dossier / "carre.qvf").string());
 }
 
+// A folder of many figures: every one is listed, in order, and the keys and
+// the scroll bar reach the last; the save dialog's faint names as well.
+TEST_F(Fichier, AFolderOfManyFiguresIsListedToTheLast) {
+    Demarre({"SANSTITRE"});
+    for (int n : {500, 5000}) {
+        SCOPED_TRACE(n);
+        const auto dans = dossier / std::to_string(n);
+        std::filesystem::create_directories(dans);
+        for (int k = 0; k < n; ++k)
+            std::ofstream(dans / ("f" + std::to_string(10000 + k) + ".qvf")) << kFigure;
+        for (int sorte : {kDialogueCharger, kDialogueEnregistrerSous}) {
+            std::string chemin = (dans / "*.qvf").string();
+            auto* d = new DialogueFichier(&Cadre(), sorte, chemin, 24332);
+            ASSERT_TRUE(d->Create());
+            win16::RunUntilIdle();
+            HWND liste = GetDlgItem(d->hwnd, 102);
+            ASSERT_EQ(SendMessage(liste, LB_GETCOUNT, 0, 0), n);
+            EXPECT_EQ(TexteElement(d->hwnd, 102, 0), "f10000.qvf");
+            EXPECT_EQ(TexteElement(d->hwnd, 102, n - 1),
+                      "f" + std::to_string(10000 + n - 1) + ".qvf");
+            // Ctrl+End in the list selects the last and shows it.
+            SetFocus(liste);
+            SendMessage(liste, WM_KEYDOWN, VK_END, 0);
+            win16::RunUntilIdle();
+            EXPECT_EQ(SendMessage(liste, LB_GETCURSEL, 0, 0), n - 1);
+            RECT client, dernier;
+            GetClientRect(liste, &client);
+            SendMessage(liste, LB_GETITEMRECT, WPARAM(n - 1), reinterpret_cast<LPARAM>(&dernier));
+            EXPECT_LE(dernier.bottom, client.bottom);
+            EXPECT_GE(dernier.top, 0);
+            // The bar's thumb at its end is the last page.
+            int bas = 0, haut = 0;
+            GetScrollRange(liste, SB_VERT, &bas, &haut);
+            EXPECT_EQ(GetScrollPos(liste, SB_VERT), haut);
+            SendMessage(liste, WM_VSCROLL, SB_TOP, 0);
+            SendMessage(liste, WM_VSCROLL, SB_THUMBPOSITION, MAKELPARAM(haut, 0));
+            EXPECT_EQ(SendMessage(liste, LB_GETTOPINDEX, 0, 0), haut);
+            SendMessage(liste, LB_GETITEMRECT, WPARAM(n - 1), reinterpret_cast<LPARAM>(&dernier));
+            EXPECT_LE(dernier.bottom, client.bottom);
+            delete d;
+            win16::RunUntilIdle();
+        }
+    }
+}
+
 TEST_F(Fichier, OpeningReplacesTheUntouchedStartUpFigureAndRefusesWithTheMessages) {
     const std::string carre = Ecrit("carre.qvf", kFigure);
     Demarre({"SANSTITRE"});

@@ -14,6 +14,7 @@
 #include "editor/slots.h"
 #include "editor/word_exchange.h"
 #include "editor_fixture.h"
+#include "mostrel/long_menu.h"
 #include "program_fixture.h"
 
 namespace mostrel::editor::testing {
@@ -228,35 +229,84 @@ TEST_F(ProgramMessageTest, UndoPastTheSaveAsksAgainAndRedoMakesItSavedAgain) {
 // The file selector's errors, in the shipped words: a drive that is not
 // there, a folder that is not there, a folder with more files than the list
 // holds. The selector stays open after each until Esc, Esc.
+// The shipped list takes every entry of a real folder; a smaller MaxFile, as
+// a resource file for a smaller machine would give, shows the full list's error.
+void SetMaxFile(int n) {
+    const int key = ResourceNameId("MaxFile");
+    for (RsrEntry& e : Resources().entries)
+        if (e.key == key && e.type == kRsrInt)
+            e.value = std::uint16_t(n);
+    RsrCacheReset();
+}
+
+// A line of a text window of the open selector.
+std::string SelectorLine(const char* name) {
+    Window* frame = WinFindByName(Display(), "FileName");
+    auto* t = frame && frame->AsControl()
+                  ? dynamic_cast<Text*>(WinFindByName(frame->AsControl(), name))
+                  : nullptr;
+    if (!t || !t->buffer)
+        return {};
+    std::string cells(std::size_t(t->buffer->width()), ' ');
+    CellRead(*t->buffer, 0, 0, cells.data(), t->buffer->width());
+    return cells.substr(0, cells.find(' '));
+}
+
 TEST_F(ProgramMessageTest, TheFileSelectorsErrorsSayWhatWentWrong) {
-    std::filesystem::create_directory(dir / "many");
-    for (int k = 0; k < 200; ++k)
-        std::ofstream(dir / "many" / ("p" + std::to_string(1000 + k) + ".mzl")) << "x";
+    // Pictures p1000.mzl and on; with ".." a folder holds one entry more.
+    const auto pictures = [&](const char* folder, int n) {
+        std::filesystem::create_directory(dir / folder);
+        for (int k = 0; k < n; ++k)
+            std::ofstream(dir / folder / ("p" + std::to_string(1000 + k) + ".mzl")) << "x";
+    };
+    pictures("full", 19);
+    pictures("pics", 500);
     const struct {
         const char* what;
         const char* typed;
+        int max_file; // 0: as shipped
         const char* said;
+        std::uint32_t listed; // 0: not looked at
+        const char* last;
     } rows[] = {
-        {"no such drive", "q:pic", "Нет диска 16"},
-        {"no such folder", "nowhere/*.mzl", "Нет такого каталога"},
-        {"too many files", "many/*.mzl", "Файлов больше, чем помещается в список"},
+        {"no such drive", "q:pic", 0, "Нет диска 16", 0, ""},
+        {"no such folder", "nowhere/*.mzl", 0, "Нет такого каталога", 0, ""},
+        {"entries filling every place", "full/*.mzl", 20, "Файлов больше, чем помещается в список",
+         19, "p1017.mzl"},
+        {"a folder of 500 pictures", "pics/*.mzl", 0, nullptr, 501, "p1499.mzl"},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
         LoadResources();
+        if (r.max_file)
+            SetMaxFile(r.max_file);
         AnsweringDisplay display;
         display.shot = (dir / (std::string("selector_") + r.typed[0] + ".png")).string();
         bool open_after = false;
+        std::uint32_t listed = 0;
+        std::string last;
         display.script.wait(200);
         display.script.key(scan::F3);
         display.script.wait(200);
         display.script.text(r.typed);
         display.script.key(scan::Enter);
         display.script.wait(300);
-        // Once the box has gone.
+        // Once the box has gone: the list, gone through to its end.
         display.when_done = [&](host::HeadlessDisplay& more) {
             more.wait(200);
             more.call([&] { open_after = WinFindByName(Display(), "FileName") != nullptr; });
+            if (r.listed)
+                With(more, scan::LeftCtrl, scan::End);
+            more.wait(200);
+            more.call([&] {
+                Window* frame = WinFindByName(Display(), "FileName");
+                auto* list =
+                    frame && frame->AsControl()
+                        ? dynamic_cast<LongMenu*>(WinFindByName(frame->AsControl(), "List"))
+                        : nullptr;
+                listed = list ? list->source->count : 0;
+                last = SelectorLine("Status");
+            });
             Shot(more, std::string("after_") + r.typed[0] + ".png");
             more.key(scan::Escape);
             more.wait(100);
@@ -264,8 +314,13 @@ TEST_F(ProgramMessageTest, TheFileSelectorsErrorsSayWhatWentWrong) {
             more.wait(200);
         };
         ASSERT_EQ(Run(display, {"example.mzl"}), 0);
-        EXPECT_EQ(display.errors, std::vector<std::string>{r.said});
+        EXPECT_EQ(display.errors,
+                  r.said ? std::vector<std::string>{r.said} : std::vector<std::string>{});
         EXPECT_TRUE(open_after);
+        if (r.listed) {
+            EXPECT_EQ(listed, r.listed);
+            EXPECT_EQ(last, r.last);
+        }
     }
 }
 

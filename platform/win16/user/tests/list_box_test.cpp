@@ -306,6 +306,37 @@ TEST_F(ListBoxes, ScrollsTopIndexAndHorizontalExtent) {
     EXPECT_TRUE(GetWindowLong(lb, GWL_STYLE) & WS_VSCROLL);
 }
 
+// The bar sends its thumb as a 16-bit number: a list of any length is still
+// gone through by the thumb, to its last page.
+TEST_F(ListBoxes, TheThumbReachesTheEndOfAListOfAnyLength) {
+    HWND lb = Child("LISTBOX", "", WS_BORDER | WS_VSCROLL, 0, 0, 150, 100, 1);
+    RECT c;
+    GetClientRect(lb, &c);
+    const int page = c.bottom / int(SendMessage(lb, LB_GETITEMHEIGHT, 0, 0));
+    for (int n : {5000, 32767 + page, 40000, 70000}) {
+        SCOPED_TRACE(n);
+        SendMessage(lb, LB_RESETCONTENT, 0, 0);
+        for (int i = 0; i < n; ++i)
+            SendMessage(lb, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("x"));
+        ASSERT_EQ(SendMessage(lb, LB_GETCOUNT, 0, 0), n);
+        int lo = 0, hi = 0;
+        GetScrollRange(lb, SB_VERT, &lo, &hi);
+        EXPECT_LE(hi, 32767);
+        const auto thumb = [&](int at) {
+            SendMessage(lb, WM_VSCROLL, SB_THUMBPOSITION, MAKELPARAM(WORD(at), 0));
+            return int(SendMessage(lb, LB_GETTOPINDEX, 0, 0));
+        };
+        EXPECT_EQ(thumb(hi), n - page);
+        EXPECT_EQ(GetScrollPos(lb, SB_VERT), hi);
+        EXPECT_NEAR(thumb(hi / 2), (n - page) / 2, n / 32767 + 1);
+        EXPECT_EQ(thumb(0), 0);
+        // The keys' last page puts the thumb at the end.
+        SendMessage(lb, WM_VSCROLL, SB_BOTTOM, 0);
+        EXPECT_EQ(SendMessage(lb, LB_GETTOPINDEX, 0, 0), n - page);
+        EXPECT_EQ(GetScrollPos(lb, SB_VERT), hi);
+    }
+}
+
 TEST_F(ListBoxes, TabStopsAndNoNotifyWithoutTheStyle) {
     HWND lb = Child("LISTBOX", "", WS_BORDER | LBS_USETABSTOPS, 0, 0, 300, 100, 1);
     int tabs[] = {100}; // dialog units: 25 average characters

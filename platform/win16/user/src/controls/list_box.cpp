@@ -231,6 +231,16 @@ int MaxTop(HWND hwnd, const ListBox& b) {
     return 0;
 }
 
+// WM_VSCROLL carries the thumb in 16 bits: a longer list's top indexes are
+// scaled onto them, the bar's end standing for the last page.
+constexpr int kBarMost = 32767;
+int BarOf(int top, int max) {
+    return max <= kBarMost ? top : int((long long)top * kBarMost / max);
+}
+int TopOf(int bar, int max) {
+    return max <= kBarMost ? bar : int(((long long)bar * max + kBarMost - 1) / kBarMost);
+}
+
 void UpdateScroll(HWND hwnd, const ListBox& b) {
     if (!b.redraw)
         return;
@@ -238,10 +248,10 @@ void UpdateScroll(HWND hwnd, const ListBox& b) {
     if (b.vbar) {
         int max = MaxTop(hwnd, b);
         if (style & LBS_DISABLENOSCROLL)
-            SetScrollRangeKeep(hwnd, SB_VERT, 0, max, FALSE);
+            SetScrollRangeKeep(hwnd, SB_VERT, 0, std::min(max, kBarMost), FALSE);
         else
-            SetScrollRange(hwnd, SB_VERT, 0, max, FALSE);
-        SetScrollPos(hwnd, SB_VERT, b.top, TRUE);
+            SetScrollRange(hwnd, SB_VERT, 0, std::min(max, kBarMost), FALSE);
+        SetScrollPos(hwnd, SB_VERT, BarOf(b.top, max), TRUE);
     }
     if (style & WS_HSCROLL) {
         int width = Client(hwnd).right;
@@ -703,7 +713,9 @@ void CharTyped(HWND hwnd, ListBox& b, WPARAM ch) {
 
 void Scroll(HWND hwnd, ListBox& b, bool vertical, int code, int thumb) {
     if (vertical) {
-        SetTop(hwnd, b, ScrollTarget(code, b.top, 1, PageSize(hwnd, b), Count(b), thumb));
+        SetTop(hwnd, b,
+               ScrollTarget(code, b.top, 1, PageSize(hwnd, b), Count(b),
+                            TopOf(thumb, MaxTop(hwnd, b))));
         return;
     }
     int width = Client(hwnd).right;
