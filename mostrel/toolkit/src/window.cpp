@@ -21,11 +21,13 @@ std::int16_t gHold = 0;
 Control* gCommandControl = nullptr;
 
 // A modal loop watches its window, so that a window destroyed inside its own
-// loop ends the loop instead of being used after it is gone.
+// loop ends the loop instead of being used after it is gone, and the window
+// whose focus it took, so that one destroyed meanwhile gets nothing back.
 struct ModalWatch {
     Window* window;
     bool gone = false;
     ModalWatch* outer;
+    Window* remembered = nullptr;
 };
 ModalWatch* gWatches = nullptr;
 
@@ -134,9 +136,12 @@ Window::Window(const char* name, std::uint16_t initial_flags) : flags(initial_fl
 
 Window::~Window() {
     PromptForget(this);
-    for (ModalWatch* m = gWatches; m; m = m->outer)
+    for (ModalWatch* m = gWatches; m; m = m->outer) {
         if (m->window == this)
             m->gone = true;
+        if (m->remembered == this)
+            m->remembered = nullptr;
+    }
     if (parent) {
         if (parent->focus == this)
             parent->focus = nullptr;
@@ -830,6 +835,17 @@ Window* WinFirstFocus(Control* control) {
     return control ? FocusSearch(control, false) : nullptr;
 }
 
+namespace {
+
+// The focus goes back to the window that had it before a modal run, unless
+// the run hid or closed it: focusing a hidden window shows it again.
+void FocusBack(Control* parent, Window* remembered) {
+    if (parent && remembered && parent->IsChild(remembered) && remembered->Shown())
+        parent->FocusChild(remembered);
+}
+
+} // namespace
+
 int WinRunModal(Window* window, bool hide_at_end) {
     if (window == nullptr || window->Is(kWinPassive))
         return -1;
@@ -847,12 +863,11 @@ int WinRunModal(Window* window, bool hide_at_end) {
         if (focused_here) {
             if (hide_at_end)
                 WinShow(window, 2);
-            if (remembered && parent->IsChild(remembered))
-                parent->FocusChild(remembered);
+            FocusBack(parent, remembered);
         }
         return -1;
     }
-    ModalWatch watch{window, false, gWatches};
+    ModalWatch watch{window, false, gWatches, remembered};
     gWatches = &watch;
     modal->modal_result = -1;
     modal->control_flags |= kCtlModal;
@@ -884,18 +899,18 @@ int WinRunModal(Window* window, bool hide_at_end) {
     }
     if (!watch.gone && EventAnswersForUser() != answered)
         ReportUnanswered(*window);
-    gWatches = watch.outer;
     if (watch.gone) { // destroyed inside its own loop
+        gWatches = watch.outer;
         CursorPop();
         return -1;
     }
     event = Event{};
     event.type = kEvModalEnd;
     window->HandleEvent(event);
+    gWatches = watch.outer;
     if (hide_at_end) {
         WinShow(window, 2);
-        if (remembered && parent && parent->IsChild(remembered))
-            parent->FocusChild(remembered);
+        FocusBack(parent, watch.remembered);
     }
     modal->control_flags &= std::uint16_t(~kCtlModal);
     window->flags = std::uint16_t((window->flags & ~kWinTabStop) | tab_stop);

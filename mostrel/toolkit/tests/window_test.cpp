@@ -2103,6 +2103,66 @@ TEST_F(WindowTest, ModalRunsCaseByCase) {
     RunCases(cases, [] { gLog.clear(); });
 }
 
+Window* gPicture = nullptr;
+void (*gBoxAction)() = nullptr;
+
+// A run that hides its box gives the focus back to the window that had it
+// only while that window is still there and shown: one that the box's
+// action hid, closed or destroyed stays gone.
+TEST_F(WindowTest, ModalRunGivesTheFocusBackOnlyToAWindowStillShown) {
+    const struct {
+        const char* what;
+        void (*action)();
+        bool gone;
+        bool destroyed;
+        bool with_panel;
+    } cases[] = {
+        {"left alone, it gets the focus back", [] {}, false, false, true},
+        {"hidden, it stays hidden and the panel takes the focus", [] { WinShow(gPicture, 2); },
+         true, false, true},
+        {"closed by its command, it stays closed",
+         [] {
+             Event close = Command(kCmdClose);
+             gPicture->HandleEvent(close);
+         },
+         true, false, true},
+        {"hidden with nothing else to focus, nothing has the focus", [] { WinShow(gPicture, 2); },
+         true, false, false},
+        {"destroyed, the panel takes the focus", [] { gPicture->Destroy(3); }, true, true, true},
+        {"destroyed with nothing else to focus, nothing has the focus",
+         [] { gPicture->Destroy(3); }, true, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshRoot();
+        Box* dialog = Add<Box>(&root, "Dialog", Rect{10, 10, 109, 109});
+        Add<Logged>(dialog, "Field", Rect{0, 0, 9, 9});
+        Window* panel = c.with_panel ? Add<Logged>(&root, "Panel", Rect{200, 0, 299, 99}) : nullptr;
+        Box* picture = Add<Box>(&root, "Picture", Rect{300, 300, 399, 399});
+        Add<Logged>(picture, "Item", Rect{0, 0, 9, 9});
+        Start();
+        ASSERT_EQ(root.focus, picture);
+        gPicture = picture;
+        gBoxAction = c.action;
+        dialog->post_event_callback = [](Event& e, Control& d) {
+            if (e.type == kEvKey && e.key == 'x')
+                gBoxAction();
+            if (e.type == kEvKey && e.key == 13)
+                d.control_flags &= std::uint16_t(~kCtlModal);
+        };
+        EventPut(Key('x'));
+        EventPut(Key(13));
+        WinRunModal(dialog, true);
+        EXPECT_FALSE(dialog->Shown());
+        if (c.destroyed)
+            EXPECT_FALSE(root.IsChild(picture));
+        else
+            EXPECT_EQ(picture->Shown(), !c.gone);
+        EXPECT_EQ(root.focus, c.gone ? panel : picture);
+        ClearRoot();
+    }
+}
+
 // The tree, the frame parts and resource places, each row on a fresh root.
 TEST_F(WindowTest, TreeCaseByCase) {
     const Case cases[] = {
