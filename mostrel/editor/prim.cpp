@@ -70,9 +70,10 @@ ControlPoint* PointTake() {
             node = &pool.current->nodes[--pool.cursor];
             break;
         }
-        void* block = std::aligned_alloc(kBlockAlign, kBlockAlign);
+        // Undoing a record may give nodes back, and a node is all we need.
+        void* block = HeapTryNewAligned(kBlockAlign, kBlockAlign);
         while (!block && HeapReclaim() == 1 && !pool.with_released)
-            block = std::aligned_alloc(kBlockAlign, kBlockAlign);
+            block = HeapTryNewAligned(kBlockAlign, kBlockAlign);
         if (!block) {
             if (pool.with_released)
                 continue;
@@ -100,7 +101,7 @@ void PointRelease(ControlPoint* node) {
             pool.current = nullptr;
             pool.cursor = 0;
         }
-        std::free(block);
+        HeapDelete(block);
         --pool.blocks;
         return;
     }

@@ -1,11 +1,13 @@
 // The base item, its type tables and its control points, case by case.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "editor_fixture.h"
+#include "mostrel/heap.h"
 
 namespace mostrel::editor {
 namespace {
@@ -290,6 +292,162 @@ TEST(PointPoolCases, OrderAndReturn) {
     for (ControlPoint* n : filler)
         PointRelease(n);
     EXPECT_EQ(PointPoolInfo().blocks, before);
+}
+
+// Takes nodes until one comes from a fresh block; returns that node and
+// keeps the others for release.
+ControlPoint* TakeUntilFreshBlock(std::vector<ControlPoint*>& others) {
+    for (;;) {
+        const int blocks = PointPoolInfo().blocks;
+        ControlPoint* n = PointTake();
+        if (PointPoolInfo().blocks > blocks)
+            return n;
+        others.push_back(n);
+    }
+}
+
+// Blocks come from the program's allocator, so its count and its budget see
+// them: one allocation per 62 nodes, given back with the last node.
+TEST(PointPoolCases, BlocksAreTheProgramsAllocations) {
+    const std::uint16_t live_before = HeapLiveCount();
+    std::vector<ControlPoint*> others;
+    ControlPoint* first = TakeUntilFreshBlock(others);
+    const std::uint16_t live = HeapLiveCount();
+    std::vector<ControlPoint*> block = {first};
+    for (int i = 1; i < kPoolBlockNodes; ++i)
+        block.push_back(PointTake());
+    EXPECT_EQ(HeapLiveCount(), live) << "62 nodes, one allocation";
+    ControlPoint* next = PointTake();
+    EXPECT_EQ(HeapLiveCount(), live + 1) << "the 63rd takes a second block";
+    PointRelease(next);
+    EXPECT_EQ(HeapLiveCount(), live);
+    for (int i = 0; i < kPoolBlockNodes - 1; ++i)
+        PointRelease(block[std::size_t(i)]);
+    EXPECT_EQ(HeapLiveCount(), live) << "61 of 62 back: the block stays";
+    PointRelease(block.back());
+    EXPECT_EQ(HeapLiveCount(), live - 1);
+    for (ControlPoint* n : others)
+        PointRelease(n);
+    EXPECT_EQ(HeapLiveCount(), live_before);
+
+    // Items made and destroyed leave no node and no block behind.
+    const int blocks = PointPoolInfo().blocks;
+    for (int i = 0; i < 1000; ++i)
+        delete PrimCreate(kLine);
+    EXPECT_EQ(HeapLiveCount(), live_before);
+    EXPECT_EQ(PointPoolInfo().blocks, blocks);
+}
+
+// Gives a scripted answer for each record the allocator asks to drop.
+class ScriptedReclaim : public ReclaimProvider {
+public:
+    int undo = 0, redo = 0;
+    std::function<void()> on_drop = [] {};
+    std::int16_t UndoCount(int slot) const override { return std::int16_t(slot == 0 ? undo : 0); }
+    std::int16_t RedoCount(int slot) const override { return std::int16_t(slot == 0 ? redo : 0); }
+    void JournalDropOldestRedo(int) override { --redo, on_drop(); }
+    void JournalDropOldestUndo(int) override { --undo, on_drop(); }
+    int BackgroundRasterFree() override { return 0; }
+};
+
+// With no room for another block, a node comes from what the reclaim gives
+// back, else error 1; items being read or copied are then destroyed whole.
+TEST(PointPoolCases, NoRoomForABlock) {
+    ScriptedReclaim reclaim;
+    HeapSetReclaimProvider(&reclaim);
+    // Streams first: their buffers come from the heap too.
+    const std::vector<std::uint8_t> line = {1, 0, 0, 1, 0, 1, 0, 0, 0, 0, 5, 0, 5, 0, 0};
+    const std::vector<std::uint8_t> polyline = {2, 3, 0, 0, 0, 1, 0, 1, 0, 0, 0,
+                                                0, 5, 0, 5, 0, 9, 0, 9, 0, 0};
+    MemoryInStream line_stream(line.data(), line.size()),
+        polyline_stream(polyline.data(), polyline.size());
+    RecordIn line_in(line_stream), polyline_in(polyline_stream);
+    const std::uint16_t live_before = HeapLiveCount();
+    // Some nodes to give back later, then every node the blocks still hold.
+    std::vector<ControlPoint*> drained = {PointTake(), PointTake(), PointTake()};
+    HeapSetBudget(HeapLiveBytes() + 1); // 0 would mean no limit
+    ASSERT_EQ(ErrorProtect([&] {
+                  while (drained.size() < 100000)
+                      drained.push_back(PointTake());
+              }),
+              kErrorMemory);
+    std::unique_ptr<Prim> original;
+    for (ControlPoint* n : {drained.back(), drained[drained.size() - 2]})
+        PointRelease(n);
+    drained.resize(drained.size() - 2);
+    original.reset(Make(kLine, {{1, 2}, {3, 4}}));
+
+    const struct {
+        const char* what;
+        std::function<void()> act;
+    } rows[] = {
+        {"a node", [] { PointTake(); }},
+        {"a new item", [] { delete PrimCreate(kLine); }},
+        {"a line read", [&] { delete PrimRead(line_in); }},
+        {"a polyline read", [&] { delete PrimRead(polyline_in); }},
+        {"an item copied",
+         [&] {
+             delete PrimClone(*original, {1, 1});
+         }},
+    };
+    for (const auto& r : rows) {
+        const std::uint16_t live = HeapLiveCount();
+        EXPECT_EQ(ErrorProtect(r.act), kErrorMemory) << r.what;
+        EXPECT_EQ(HeapLiveCount(), live) << r.what;
+        EXPECT_EQ(PointPoolInfo().free_listed, 0) << r.what << ": no node left out";
+    }
+
+    // An undo record given back returns a node: that node, and no new block.
+    reclaim.undo = 1;
+    ControlPoint* given = drained.back();
+    drained.pop_back();
+    reclaim.on_drop = [&] { PointRelease(given); };
+    const std::uint16_t live = HeapLiveCount();
+    ControlPoint* got = nullptr;
+    EXPECT_EQ(ErrorProtect([&] { got = PointTake(); }), 0);
+    EXPECT_EQ(got, given);
+    EXPECT_EQ(HeapLiveCount(), live);
+    drained.push_back(got);
+
+    // Redo records that free other memory: the pool asks until a block fits.
+    reclaim.redo = 2;
+    reclaim.on_drop = [&] {
+        if (reclaim.redo == 0)
+            HeapSetBudget(0);
+    };
+    EXPECT_EQ(ErrorProtect([&] { got = PointTake(); }), 0);
+    EXPECT_EQ(reclaim.redo, 0);
+    EXPECT_EQ(HeapLiveCount(), live + 1);
+    drained.push_back(got);
+
+    HeapSetBudget(0);
+    HeapSetReclaimProvider(nullptr);
+    original.reset();
+    for (ControlPoint* n : drained)
+        PointRelease(n);
+    EXPECT_EQ(HeapLiveCount(), live_before);
+}
+
+// A record cut anywhere after its type byte gives no item and leaves none of
+// its nodes behind.
+TEST(PrimReadCases, CutRecordsLeaveNothingBehind) {
+    const std::vector<std::uint8_t> records[] = {
+        {1, 1, 0, 4, 0xFF, 2, 1, 0, 2, 0, 3, 0, 4, 0},
+        {10, 3, 0, 2, 0, 4, 0, 1, 0, 0, 0, 0, 5, 0, 0, 0, 5, 0, 5, 0, 9},
+        {12, 1, 0, 4, 2, 3, 40, 0, 1, 0, 40, 0, 10, 0, 10, 0, 30, 0, 10, 0},
+    };
+    for (const auto& record : records)
+        for (std::size_t cut = 2; cut < record.size(); ++cut) {
+            const std::uint16_t live = HeapLiveCount();
+            const int blocks = PointPoolInfo().blocks;
+            Prim* p = nullptr;
+            EXPECT_EQ(testing::ReadOne({record.begin(), record.begin() + std::ptrdiff_t(cut)}, p),
+                      kErrorBadData)
+                << int(record[0]) << " cut at " << cut;
+            EXPECT_EQ(p, nullptr);
+            EXPECT_EQ(HeapLiveCount(), live);
+            EXPECT_EQ(PointPoolInfo().blocks, blocks);
+        }
 }
 
 class Calls : public NullPlotter {

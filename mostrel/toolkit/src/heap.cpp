@@ -222,6 +222,21 @@ void* HeapNewLong(std::uint32_t size) {
     return Allocate(size);
 }
 
+void* HeapTryNewAligned(std::size_t size, std::size_t alignment) {
+    if (size == 0 || !WithinBudget(State(), size))
+        return nullptr;
+    void* p = std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment);
+    if (p == nullptr)
+        return nullptr;
+    try {
+        Register(p, size);
+    } catch (const std::bad_alloc&) {
+        std::free(p);
+        return nullptr;
+    }
+    return p;
+}
+
 bool HeapDelete(void* p) {
     if (p == nullptr)
         return false;

@@ -29,6 +29,10 @@ void HeapSetReclaimProvider(ReclaimProvider* provider);
 // Never null for a non-zero size: exhaustion raises code 1. Null for size 0.
 void* HeapNew(std::uint16_t size);
 void* HeapNewLong(std::uint32_t size);
+// A block at an address that is a multiple of alignment (a power of two),
+// counted as any; null when memory is short, with no recovery tried, so that
+// a caller can reclaim in its own way. Released by HeapDelete.
+void* HeapTryNewAligned(std::size_t size, std::size_t alignment);
 // Releases a live block; false (and nothing happens) for null, a block
 // released before, or a pointer that is no block of this allocator.
 bool HeapDelete(void* p);
