@@ -34,8 +34,12 @@ public:
                    Wide(std::uint64_t(std::abs(std::int64_t(k))))) *
                   4 * std::uint64_t(std::abs(a));
         exact_ = bq + bt <= (Wide(1) << 53);
-        p_ = std::int64_t(b) * b - 4 * std::int64_t(a) * cc;
-        q_ = 4 * std::int64_t(a) * k;
+        // Only the exact rows take the integer terms: a value past 32 bits
+        // (a large circle) times 4a may not fit 64.
+        if (exact_) {
+            p_ = std::int64_t(b) * b - 4 * std::int64_t(a) * cc;
+            q_ = 4 * std::int64_t(a) * k;
+        }
         two_a_ = 2 * double(a);
     }
     int X(int y, bool left) const {

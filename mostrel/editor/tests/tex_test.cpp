@@ -1409,6 +1409,20 @@ std::vector<Point> ReferenceChords(Point c, int a, int b, int cc, std::int32_t k
 
 // Random ellipses, circles and rotated ones, from a few units to the whole
 // plane, whole quarters and parts of them: the same chords, point for point.
+// A curve value far past 32 bits (a damaged picture's ellipse) takes the
+// floating rows; no integer term of it may overflow on the way.
+TEST(TexChords, AValuePastThirtyTwoBitsDrawsWithoutOverflow) {
+    const Point c{0, 0};
+    const int a = 30504, cc = 30504;
+    const std::int64_t k = 77147796625328;
+    Quadrants q;
+    ASSERT_TRUE(ArcQuadrants(c, {std::int16_t(a), 0, std::int16_t(cc)}, k, {}, {}, q));
+    std::vector<Point> got;
+    ConicChords(c, a, 0, cc, k, q.point[0], q.point[1], 0, [&](Point p) { got.push_back(p); });
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got.back(), q.point[1]);
+}
+
 TEST(TexChords, TheSameChordsAsFirstWritten) {
     std::mt19937 random(57);
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
