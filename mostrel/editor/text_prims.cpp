@@ -14,14 +14,16 @@ TextBearingPrim::TextBearingPrim(int t, int code, RecordIn& in, const char* defa
         [&] {
             int n = in.Int();
             if (n >= 1) {
-                // The stored length counts the terminating zero, which must be there.
+                // The stored length counts the terminating zero; the text
+                // ends at the first zero, and without one the record is damaged.
                 if (n > in.Left())
                     ErrorRaise(kErrorBadData);
                 std::string bytes(std::size_t(n), '\0');
                 in.Bytes(bytes.data(), n);
-                if (bytes.back() != '\0')
+                const std::size_t end = bytes.find('\0');
+                if (end == std::string::npos)
                     ErrorRaise(kErrorBadData);
-                text.assign(bytes.c_str());
+                text.assign(bytes, 0, end);
             } else {
                 text = default_text;
             }

@@ -486,6 +486,44 @@ TEST_F(PictureCaseTest, Rows) {
                  EXPECT_EQ(Pics().open, 0) << c.name;
              }
          }},
+        {"a group missing members or a text cut inside: refused, nothing opened",
+         [&](PictureCaseTest& t) {
+             auto* block = static_cast<BlockPrim*>(PrimCreate(kBlock));
+             AppendObject(block->members, Item(kPoint, {{1, 1}}));
+             Data group = mostrel::testing::ReadBytes(t.File("grp.mzl", List({block})));
+             ASSERT_EQ(Slice(group, 74, 5), (Data{16, 0xFF, 0xFF, 1, 0}));
+             group[77] = 3;
+             auto* s = Item<StringPrim>(kString, {{5, 6}});
+             s->text = "ABC";
+             Data text = mostrel::testing::ReadBytes(t.File("str.mzl", List({s})));
+             text.resize(text.size() - 3);
+             for (const auto& [name, bytes] :
+                  {std::pair{"fewer.mzl", group}, std::pair{"cut.mzl", text}}) {
+                 t.errors.clear();
+                 EXPECT_EQ(t.Load(t.File(name, bytes)), nullptr) << name;
+                 EXPECT_EQ(t.errors, std::vector<std::string>{"NotEnMem"}) << name;
+                 EXPECT_EQ(Pics().open, 0) << name;
+             }
+         }},
+        {"a loaded group has its handles on its members' box",
+         [&](PictureCaseTest& t) {
+             auto* block = static_cast<BlockPrim*>(PrimCreate(kBlock));
+             AppendObject(block->members, Item(kLine, {{0, 0}, {10, 20}}));
+             PictureView* v = t.Load(t.File("handles.mzl", List({block})));
+             ASSERT_NE(v, nullptr);
+             std::vector<Point> handles;
+             for (const ControlPoint* p = v->items.head->head; p; p = p->next)
+                 handles.push_back(p->pos());
+             EXPECT_EQ(handles, (std::vector<Point>{{4, 9},
+                                                    {0, 0},
+                                                    {10, 0},
+                                                    {0, 20},
+                                                    {10, 20},
+                                                    {0, 9},
+                                                    {10, 9},
+                                                    {4, 0},
+                                                    {4, 20}}));
+         }},
         {"39 a file that ends after its header opens as an empty picture",
          [&](PictureCaseTest& t) {
              PictureView* v = t.Load(t.File("h.mzl", Cat({sig, Word(0)})));

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "call_log.h"
 #include "editor/transform.h"
 #include "editor_fixture.h"
 
@@ -137,6 +138,71 @@ std::string Drag(int k, std::initializer_list<Point> tos, int commit = -1) {
     const Prim* line = g->members.head;
     return verdicts + "line " + Str(line->head->pos()) + " " + Str(line->tail->pos()) + " handle " +
            Str(h->pos());
+}
+
+// The fields every item has, then those of its kind.
+std::string Fields(const Prim& p) {
+    int points = 0;
+    for (ControlPoint* c = p.head; c; c = c->next)
+        ++points;
+    std::string out = "type " + std::to_string(p.type) + " points " + std::to_string(points) +
+                      " at " + Str(p.head->pos()) + " colour " + std::to_string(p.colour) +
+                      " pattern " + std::to_string(p.pattern) + " filling " +
+                      std::to_string(p.filling) + " width " + std::to_string(p.width) + " steps " +
+                      std::to_string(p.steps) + " levels " + std::to_string(p.levels) + " shape " +
+                      std::to_string(p.shape.a) + "," + std::to_string(p.shape.b) + "," +
+                      std::to_string(p.shape.c) + " sel " + std::to_string(int(p.selected)) +
+                      " prio " + std::to_string(p.priority);
+    if (auto* t = dynamic_cast<const TextBearingPrim*>(&p))
+        out += " just " + std::to_string(t->justification) + " '" + t->text + "'";
+    if (auto* st = dynamic_cast<const StringPrim*>(&p))
+        out += " font " + std::to_string(st->font);
+    if (auto* g = dynamic_cast<const BlockPrim*>(&p))
+        out += " members " + std::to_string(g->members.count);
+    return out;
+}
+
+// The editor's current attributes for the life of a case.
+struct CurrentFor {
+    CurrentAttrs saved = Current();
+    explicit CurrentFor(const CurrentAttrs& a) { Current() = a; }
+    ~CurrentFor() { Current() = saved; }
+};
+
+std::string Calls(Prim& p, int flag) {
+    CallLog log;
+    p.Draw(log, flag);
+    return log.Joined();
+}
+
+// A member that notes the flag it is drawn with.
+struct FlagProbe : StringPrim {
+    std::string* log = nullptr;
+    void Draw(GraphicObject&, int flag) override { *log += text + std::to_string(flag) + " "; }
+    Prim* Copy() const override { return new FlagProbe(*this); }
+};
+
+std::vector<Prim*> Items(const std::vector<std::uint8_t>& bytes, int n) {
+    MemoryInStream s(bytes.data(), bytes.size());
+    RecordIn in(s);
+    PrimList list;
+    ReadObjects(list, in, n);
+    std::vector<Prim*> out;
+    while (Prim* p = list.head) {
+        UnlinkObject(list, p);
+        out.push_back(p);
+    }
+    return out;
+}
+
+struct Case {
+    const char* what;
+    std::function<std::string()> run;
+    std::string want;
+};
+void RunCases(std::initializer_list<Case> cases) {
+    for (const Case& c : cases)
+        EXPECT_EQ(c.run(), c.want) << c.what;
 }
 
 TEST(TextGroupCases, Rows) {
@@ -282,7 +348,7 @@ TEST(TextGroupCases, Rows) {
          "\nJustifyedString 4 65535\n10 20\nEndControlPoints\n2\nAB\n"},
         {"two lines", [] { return Printed(*std::unique_ptr<Prim>(L1L2(0)), false); },
          "\nJustifyedText 1\n0 0\nEndControlPoints\n2\nL1\nL2\nEndText\n"},
-        {"P5/P6/P7 line counts",
+        {"line counts",
          [] {
              std::string counts;
              for (const char* text : {"\xCDNo text!", "A\n", "A\r\nB"}) {
@@ -371,7 +437,7 @@ TEST(TextGroupCases, Rows) {
              return Read(B{16, 1, 0, 0, 5, 1, 10, 0, 10, 0}, false);
          },
          "type 16 levels 65535 colour 0 at 0,0 members 1 left 0"},
-        {"S8/S9 fewer members than counted; level words back afterwards",
+        {"fewer members than counted; level words back afterwards",
          [] {
              return Read(B{16, 3, 0, 3, 0, 0, 5, 1, 10, 0, 10, 0}, true) + " " +
                     std::to_string(NoLevelWords());
@@ -407,7 +473,7 @@ TEST(TextGroupCases, Rows) {
          },
          "1"},
         // Copies, transformations and drags.
-        {"M1/M2 a copy moved by the offset",
+        {"a copy moved by the offset",
          [] {
              std::unique_ptr<BlockPrim> g(Spanning());
              std::unique_ptr<Prim> c(PrimClone(*g, {5, 5}));
@@ -417,7 +483,7 @@ TEST(TextGroupCases, Rows) {
                     Str(c->head->pos());
          },
          "5,5 15,25 9,14"},
-        {"M3/M4 a move reaches the members of an inner group",
+        {"a move reaches the members of an inner group",
          [] {
              std::unique_ptr<BlockPrim> g(Group({Spanning()}));
              Transformation t;
@@ -491,6 +557,424 @@ TEST(TextGroupCases, Rows) {
     };
     for (const Row& r : rows)
         EXPECT_EQ(r.run(), r.want) << r.id;
+}
+
+TEST(TextGroupCases, NewReadAndCopiedItemsTakeTheirFields) {
+    using B = std::vector<std::uint8_t>;
+    RunCases({
+        {"a new string takes the current attributes, justification and font",
+         [] {
+             CurrentFor now({4, 1, 2, 6, 3, 0});
+             return Of<Prim>(PrimCreate(kString), [](Prim& p) { return Fields(p); });
+         },
+         "type 18 points 1 at 0,0 colour 4 pattern 1 filling 2 width 1 steps 51 levels 65535 "
+         "shape 50,0,50 sel 0 prio 9 just 6 'No string!' font 3"},
+        {"a new text has no font",
+         [] {
+             CurrentFor now({4, 1, 2, 6, 3, 0});
+             return Of<Prim>(PrimCreate(kText), [](Prim& p) { return Fields(p); });
+         },
+         "type 19 points 1 at 0,0 colour 4 pattern 1 filling 2 width 1 steps 51 levels 65535 "
+         "shape 50,0,50 sel 0 prio 9 just 6 '\xCDNo text!'"},
+        {"new and read groups both take the current attributes",
+         [] {
+             CurrentFor now({7, 2, 3, 0, 0, 0});
+             std::unique_ptr<Prim> made(PrimCreate(kBlock));
+             std::vector<Prim*> read = Items(B{16, 3, 0, 0, 0}, 1);
+             std::unique_ptr<Prim> owned(read[0]);
+             return Fields(*made) + " | " + Fields(*read[0]);
+         },
+         "type 16 points 9 at 0,0 colour 7 pattern 2 filling 3 width 1 steps 51 levels 65535 "
+         "shape 50,0,50 sel 0 prio 6 members 0 | "
+         "type 16 points 9 at 0,0 colour 7 pattern 2 filling 3 width 1 steps 51 levels 3 "
+         "shape 50,0,50 sel 0 prio 6 members 0"},
+        {"the kinds' table rows",
+         [] {
+             std::string out;
+             for (int t : {kString, kText, kBlock, kJustString, kJustText}) {
+                 const TypeInfo& i = TypeTable(t);
+                 char row[64];
+                 std::snprintf(row, sizeof row, "%s %X %X %d %d|", i.keyword, i.class_bit, i.flags,
+                               i.points, i.priority);
+                 out += row;
+             }
+             return out;
+         },
+         "String 10 128 1 9|Text 10 28 1 9|Block 40 2A8 0 6|JustifyedString 10 528 1 9|"
+         "JustifyedText 10 428 1 9|"},
+        {"a stored string takes the read defaults and its level word",
+         [] {
+             std::vector<Prim*> read =
+                 Items(B{18, 1, 0, 5, 100, 0, 50, 0, 3, 0, 'A', 'B', 0, 5, 3}, 1);
+             std::unique_ptr<Prim> owned(read[0]);
+             return Fields(*read[0]);
+         },
+         "type 18 points 1 at 100,50 colour 5 pattern 0 filling 0 width 1 steps 10 levels 1 "
+         "shape 50,0,50 sel 0 prio 9 just 5 'AB' font 3"},
+        {"a length of -32768 gives the default text",
+         [] {
+             return Read(B{8, 2, 10, 0, 20, 0, 0x00, 0x80}, false);
+         },
+         "type 19 levels 65535 colour 2 at 10,20 just 0 '\xCDNo text!' left 0"},
+        {"a zero inside the stored text ends it",
+         [] {
+             const B bytes{7, 5, 10, 0, 20, 0, 4, 0, 'A', 0, 'B', 'C', 3};
+             MemoryInStream s(bytes.data(), bytes.size());
+             RecordIn in(s);
+             Prim* item = nullptr;
+             NoLevelWordsRaise off;
+             if (int code = ErrorProtect([&] { item = PrimRead(in); }))
+                 return "error " + std::to_string(code);
+             std::unique_ptr<Prim> owned(item);
+             return Fields(*item) + " | " + Hex(Record(*item));
+         },
+         "type 18 points 1 at 10,20 colour 5 pattern 0 filling 0 width 1 steps 10 levels 65535 "
+         "shape 50,0,50 sel 0 prio 9 just 0 'A' font 3 | 07 05 0A 00 14 00 02 00 41 00 03"},
+        {"a copy outlives its original and is not selected",
+         [] {
+             StringPrim* s = AB(5);
+             s->font = 3;
+             s->levels = 3;
+             s->selected = 1;
+             std::unique_ptr<Prim> c(PrimClone(*s, {0, 0}));
+             delete s;
+             return Fields(*c);
+         },
+         "type 18 points 1 at 10,20 colour 4 pattern 0 filling 0 width 1 steps 51 levels 3 "
+         "shape 50,0,50 sel 0 prio 9 just 5 'AB' font 3"},
+        {"a text copied by an offset",
+         [] {
+             std::unique_ptr<Prim> t(L1L2(6));
+             t->head->x = 10;
+             t->head->y = 20;
+             std::unique_ptr<Prim> c(PrimClone(*t, {3, 4}));
+             return Str(c->head->pos()) + " " + Str(t->head->pos()) + " " +
+                    static_cast<TextPrim*>(c.get())->text + " " +
+                    std::to_string(static_cast<TextPrim*>(c.get())->justification);
+         },
+         "13,24 10,20 L1\nL2 6"},
+        {"a read group's member has no level word and its handles wait for a refresh",
+         [] {
+             std::vector<Prim*> read = Items(B{16, 3, 0, 1, 0, 0, 5, 1, 1, 0, 2, 0}, 1);
+             std::unique_ptr<BlockPrim> g(static_cast<BlockPrim*>(read[0]));
+             const Prim* m = g->members.head;
+             return "member type " + std::to_string(m->type) + " levels " +
+                    std::to_string(m->levels) + " colour " + std::to_string(m->colour) + " width " +
+                    std::to_string(m->width) + " at " + Str(m->head->pos()) + " | " + Handles(*g);
+         },
+         "member type 0 levels 65535 colour 5 width 1 at 1,2 | 0,0 0,0 0,0 0,0 0,0 0,0 0,0 0,0 "
+         "0,0 "},
+        {"the item after a read group reads its level word",
+         [] {
+             std::vector<Prim*> read =
+                 Items(B{16, 3, 0, 1, 0, 0, 5, 1, 1, 0, 2, 0, 0, 4, 0, 5, 1, 7, 0, 8, 0}, 2);
+             std::unique_ptr<Prim> g(read[0]), p(read[1]);
+             return std::to_string(g->levels) + " " + std::to_string(p->type) + " " +
+                    std::to_string(p->levels) + " " + std::to_string(p->colour) + " " +
+                    Str(p->head->pos()) + " " + std::to_string(NoLevelWords());
+         },
+         "3 0 4 5 7,8 0"},
+        {"a member count that reads negative is refused",
+         [] {
+             return Read(B{16, 3, 0, 0xFF, 0xFF, 0, 5, 1, 1, 0, 2, 0}, true);
+         },
+         "error 2"},
+        {"a bad member deep inside nested groups fails the whole record",
+         [] {
+             return Read(B{16, 3, 0, 1, 0, 16, 1, 0, 16, 1, 0, 20, 5, 1, 1, 0, 2, 0}, true) + " " +
+                    std::to_string(NoLevelWords()) + " " + std::to_string(ErrorContextDepth());
+         },
+         "error 2 0 0"},
+        {"groups nested past what the reader can hold are refused",
+         [] {
+             Prim* g = Dot({1, 2}, 5, 1);
+             for (int i = 0; i < 1000; ++i)
+                 g = Group({g}, 3, false);
+             std::unique_ptr<Prim> owned(g);
+             return Read(Written(*g, true), true) + " " + std::to_string(ErrorContextDepth()) +
+                    " " + std::to_string(NoLevelWords());
+         },
+         "error 1 0 0"},
+        {"nested groups read back: only the outer one has a level word",
+         [] {
+             std::vector<Prim*> read = Items(B{16, 3, 0, 1, 0, 16, 1, 0, 0, 5, 1, 1, 0, 2, 0}, 1);
+             std::unique_ptr<BlockPrim> g(static_cast<BlockPrim*>(read[0]));
+             auto* inner = static_cast<BlockPrim*>(g->members.head);
+             return std::to_string(g->levels) + " " + std::to_string(inner->levels) + " " +
+                    std::to_string(inner->members.head->levels);
+         },
+         "3 65535 65535"},
+        {"a group copy owns copies of its members in order, none selected",
+         [] {
+             BlockPrim* g = Group({Dot({1, 2}, 5, 1), Dot({3, 4}, 6, 1)}, 3);
+             g->members.head->selected = 1;
+             std::unique_ptr<Prim> c(PrimClone(*g, {0, 0}));
+             const std::string before = Handles(*g);
+             delete g;
+             auto* cg = static_cast<BlockPrim*>(c.get());
+             const Prim* a = cg->members.head;
+             const Prim* b = a->next;
+             return std::to_string(c->levels) + " " + std::to_string(Handles(*c) == before) + " " +
+                    Str(a->head->pos()) + " sel " + std::to_string(int(a->selected)) + " " +
+                    Str(b->head->pos());
+         },
+         "3 1 1,2 sel 0 3,4"},
+        {"a nested group is copied with its members",
+         [] {
+             std::unique_ptr<BlockPrim> g(Group({Group({Dot({1, 2}, 5, 1)})}));
+             std::unique_ptr<Prim> c(PrimClone(*g, {5, 7}));
+             auto* inner = static_cast<BlockPrim*>(static_cast<BlockPrim*>(c.get())->members.head);
+             auto* old = static_cast<BlockPrim*>(g->members.head);
+             return std::to_string(inner != old) + " " + std::to_string(inner->members.count) +
+                    " " + Str(inner->members.head->head->pos()) + " " + Str(inner->head->pos()) +
+                    " " + Str(old->members.head->head->pos());
+         },
+         "1 1 6,9 6,9 1,2"},
+    });
+}
+
+TEST(TextGroupCases, DrawingRecordsAndTextForms) {
+    RunCases({
+        {"texts draw alike whatever the flag",
+         [] {
+             std::unique_ptr<StringPrim> s(AB(5));
+             std::unique_ptr<TextPrim> t(L1L2(6));
+             std::string out;
+             for (int flag : {0, 1, -1})
+                 out += Calls(*s, flag) + Calls(*t, flag) + "| ";
+             return out;
+         },
+         "Begin; Text 10,20 AB 4 2 0 5; End; SetColour 1; Begin; AttrText 0,0 L1\nL2 6; End; | "
+         "Begin; Text 10,20 AB 4 2 0 5; End; SetColour 1; Begin; AttrText 0,0 L1\nL2 6; End; | "
+         "Begin; Text 10,20 AB 4 2 0 5; End; SetColour 1; Begin; AttrText 0,0 L1\nL2 6; End; | "},
+        {"a string's box is placed by its justification",
+         [] {
+             std::string out;
+             for (int just : {0, 5, 10, 3}) {
+                 auto* s = Make<StringPrim>(kString, {{100, 50}});
+                 s->justification = std::int16_t(just);
+                 std::unique_ptr<Prim> owned(s);
+                 CallLog port;
+                 port.text_size = {15, 7};
+                 Rect r = PrimBoundingRect(*s, &port);
+                 out += Str({r.x1, r.y1}) + " " + Str({r.x2, r.y2}) + " | ";
+             }
+             return out;
+         },
+         "100,50 114,56 | 93,47 107,53 | 86,44 100,50 | 100,50 114,56 | "},
+        {"a new text's record",
+         [] {
+             CurrentFor now(CurrentAttrs{});
+             return Hex(Written(*std::unique_ptr<Prim>(PrimCreate(kText)), false));
+         },
+         "08 00 00 00 00 00 0A 00 CD 4E 6F 20 74 65 78 74 21 00"},
+        {"a font of -1 prints as such",
+         [] {
+             std::unique_ptr<StringPrim> s(AB(5));
+             s->font = -1;
+             return Printed(*s, false);
+         },
+         "\nJustifyedString 4\n10 20\nEndControlPoints\n-1\nAB\n"},
+        {"texts ending in line feeds",
+         [] {
+             std::string out;
+             for (const char* text : {"a\n", "\n\n"}) {
+                 std::unique_ptr<TextPrim> t(L1L2(0));
+                 t->text = text;
+                 out += Printed(*t, false);
+             }
+             return out;
+         },
+         "\nJustifyedText 1\n0 0\nEndControlPoints\n2\na\n\nEndText\n"
+         "\nJustifyedText 1\n0 0\nEndControlPoints\n3\n\n\n\nEndText\n"},
+        {"a group passes its flag to every member in order",
+         [] {
+             std::string log;
+             auto* g = static_cast<BlockPrim*>(PrimCreate(kBlock));
+             std::unique_ptr<Prim> owned(g);
+             for (const char* name : {"A", "B", "C"}) {
+                 auto* m = new FlagProbe;
+                 m->text = name;
+                 m->log = &log;
+                 AppendObject(g->members, m);
+             }
+             for (int flag : {0, 1, -3})
+                 g->Draw(*std::make_unique<CallLog>(), flag);
+             return log;
+         },
+         "A0 B0 C0 A1 B1 C1 A-3 B-3 C-3 "},
+        {"an empty group draws nothing",
+         [] { return Calls(*std::unique_ptr<Prim>(PrimCreate(kBlock)), 1); }, ""},
+        {"an empty group's record and text form",
+         [] {
+             std::unique_ptr<Prim> g(Group({}, 3, false));
+             return Hex(Written(*g, true)) + " " + Printed(*g, true);
+         },
+         "10 03 00 00 00 \nBlock 0 3\n\nEndBlock\n"},
+        {"an unsigned level word in the text form",
+         [] {
+             return Printed(*std::unique_ptr<Prim>(Group({Dot({1, 2}, 5, 1)}, 0xFFFF)), true);
+         },
+         "\nBlock 1 65535\n\nPoint 5 1\n1 2\nEndControlPoints\n\nEndBlock\n"},
+        {"a string member prints without its level word",
+         [] {
+             StringPrim* s = AB(5);
+             s->levels = 1;
+             return Printed(*std::unique_ptr<Prim>(Group({s}, 3)), true);
+         },
+         "\nBlock 1 3\n\nJustifyedString 4\n10 20\nEndControlPoints\n2\nAB\n\nEndBlock\n"},
+    });
+}
+
+TEST(TextGroupCases, HandlesFollowTheMembers) {
+    RunCases({
+        {"a box of odd size",
+         [] {
+             return Of<BlockPrim>(Group({Make(kLine, {{0, 0}, {11, 21}})}),
+                                  [](BlockPrim& g) { return Handles(g); });
+         },
+         "5,10 0,0 11,0 0,21 11,21 0,10 11,10 5,0 5,21 "},
+        {"a box across the origin",
+         [] {
+             return Of<BlockPrim>(Group({Make(kLine, {{-10, -10}, {10, 10}})}),
+                                  [](BlockPrim& g) { return Handles(g); });
+         },
+         "-1,-1 -10,-10 10,-10 -10,10 10,10 -10,-1 10,-1 -1,-10 -1,10 "},
+        {"refreshed after a kept drag",
+         [] {
+             std::unique_ptr<BlockPrim> g(Spanning());
+             ControlPoint* h = g->PointAt(1);
+             g->RememberPoint(h);
+             g->MovePoint(h, {-4, -18}, {0, 0});
+             g->CommitPoint(h, 1);
+             g->Refresh(nullptr, nullptr);
+             return Str(g->PointAt(0)->pos()) + " " + Str(g->PointAt(1)->pos());
+         },
+         "6,12 -3,-17"},
+    });
+}
+
+TEST(TextGroupCases, TransformsAndHandleDrags) {
+    RunCases({
+        {"a text anchor is dragged from its remembered place",
+         [] {
+             std::unique_ptr<TextPrim> t(L1L2(0));
+             t->head->x = t->head->y = 5;
+             std::string out = std::to_string(t->RememberPoint(t->head));
+             out += std::to_string(t->MovePoint(t->head, {20, 30}, {10, 10}));
+             std::string out2 = std::to_string(t->Refresh(nullptr, nullptr)) +
+                                std::to_string(t->Finish() == t.get());
+             return out + " " + Str(t->head->pos()) + " " + out2;
+         },
+         "11 15,25 11"},
+        {"a turned string keeps its justification and font",
+         [] {
+             std::unique_ptr<StringPrim> s(AB(5));
+             s->font = 3;
+             Transformation t;
+             BuildRotate({0, 0}, {10, 0}, {7, 7}, t);
+             const Point want = TransformPoint(t, s->head->pos());
+             s->Remember();
+             s->Transform(t);
+             return std::to_string(s->head->pos() == want) + " " +
+                    std::to_string(s->justification) + " " + std::to_string(s->font);
+         },
+         "1 5 3"},
+        {"a member ellipse turns with the group as it would alone",
+         [] {
+             Prim* e = Make(kCircle, {{20, 10}, {40, 10}});
+             e->shape = {40, 10, 60};
+             std::unique_ptr<Prim> alone(Make(kCircle, {{20, 10}, {40, 10}}));
+             alone->shape = e->shape;
+             std::unique_ptr<BlockPrim> g(Group({e}));
+             Transformation t;
+             BuildRotate({0, 0}, {10, 0}, {7, 7}, t);
+             g->Remember();
+             g->Transform(t);
+             alone->Remember();
+             alone->Transform(t);
+             auto shape = [](const Prim& p) {
+                 return std::to_string(p.shape.a) + "," + std::to_string(p.shape.b) + "," +
+                        std::to_string(p.shape.c) + " " + Str(p.head->pos());
+             };
+             return shape(*e) + " | " + shape(*alone);
+         },
+         "51,-22,62 7,21 | 51,-22,62 7,21"},
+        {"a committed transform stays through a later cancel",
+         [] {
+             std::unique_ptr<BlockPrim> g(Spanning());
+             Transformation t;
+             BuildMove({0, 0}, {0, 0}, {5, 7}, t);
+             g->Remember();
+             g->Transform(t);
+             g->Commit(1);
+             g->Commit(0);
+             return Str(g->PointAt(0)->pos()) + " " + Str(g->members.head->head->pos()) + " " +
+                    Str(g->members.head->tail->pos());
+         },
+         "9,16 5,7 15,27"},
+        {"remembering a handle answers 1",
+         [] {
+             std::unique_ptr<BlockPrim> g(Spanning());
+             return std::to_string(g->RememberPoint(g->PointAt(3)));
+         },
+         "1"},
+        {"a drag of no length",
+         [] {
+             return Drag(0, {{4, 9}});
+         },
+         "1 line 0,0 10,20 handle 4,9"},
+        {"a small turn by the top right handle",
+         [] {
+             return Drag(2, {{13, 0}});
+         },
+         "1 line 2,0 8,21 handle 13,0"},
+        {"a turn with scaling by the top left handle",
+         [] {
+             return Drag(1, {{-4, -18}});
+         },
+         "1 line -3,-17 17,43 handle -4,-18"},
+        {"the bottom left handle turns and scales",
+         [] {
+             Transformation t;
+             BuildRotateScale({4, 9}, {0, 20}, {-8, 29}, t);
+             return Drag(3, {{-8, 29}}) + " | " + Str(TransformPoint(t, {0, 0})) + " " +
+                    Str(TransformPoint(t, {10, 20}));
+         },
+         "1 line 0,-10 12,32 handle -8,29 | 0,-10 12,32"},
+        {"a stretch by the middle left handle",
+         [] {
+             return Drag(5, {{-4, 9}});
+         },
+         "1 line -4,0 16,20 handle -4,9"},
+        {"a quarter turn is refused",
+         [] {
+             return Drag(2, {{13, 15}});
+         },
+         "0 line 0,0 10,20 handle 10,0"},
+        {"a stretch onto the centre is refused",
+         [] {
+             return Drag(6, {{4, 9}});
+         },
+         "0 line 0,0 10,20 handle 10,9"},
+        {"a drag ended on a refused move is cancelled whole",
+         [] {
+             return Drag(2, {{13, 2}, {13, 15}}, 0);
+         },
+         "1 0 line 0,0 10,20 handle 10,0"},
+        {"a kept corner drag survives a later cancel",
+         [] {
+             std::unique_ptr<BlockPrim> g(Spanning());
+             ControlPoint* h = g->PointAt(4);
+             g->RememberPoint(h);
+             g->MovePoint(h, {16, 31}, {10, 20});
+             g->CommitPoint(h, 1);
+             g->Commit(0);
+             return Str(g->members.head->head->pos()) + " " + Str(g->members.head->tail->pos()) +
+                    " " + Str(h->pos());
+         },
+         "-4,-9 16,31 16,31"},
+    });
 }
 
 } // namespace
