@@ -29,8 +29,12 @@ std::uint16_t BiosPeek() {
     return r.ax == 0 ? 0xFF00 : r.ax;
 }
 
+// The word taken from the buffer; Ctrl-Break's empty word reads as 0xFF00 here
+// too, so that it gives 256 with a Shift key held as without.
 std::uint16_t BiosRead() {
-    return PcInt(0x16, pc::Registers{.ax = std::uint16_t(function_offset << 8)}).ax;
+    const std::uint16_t word =
+        PcInt(0x16, pc::Registers{.ax = std::uint16_t(function_offset << 8)}).ax;
+    return word == 0 ? 0xFF00 : word;
 }
 
 std::uint8_t ShiftState() {
