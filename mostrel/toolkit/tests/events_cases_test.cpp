@@ -2,15 +2,19 @@
 // the calls answered, so a departure shows the whole row.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "device_fixture.h"
+#include "mostrel/caret.h"
 #include "mostrel/events.h"
 #include "mostrel/keyboard.h"
 #include "mostrel/mouse.h"
+#include "mostrel/pc_machine.h"
+#include "pc/bios_data_area.h"
 
 namespace mostrel {
 namespace {
@@ -50,6 +54,33 @@ TEST(KeyFromBiosCases, EveryClassOfKey) {
         {0xFF00, 2, 256, "Ctrl-Break with Shift"},
         {0xFFFF, 0, 0xFF, "a character before the Break rule"},
         {0x7F10, 1, 0x210, "a control character of the 7Fxx range"},
+        {0x0000, 2, 0x300, "an empty word as such is a key without a character"},
+        {0x3B00, 3, 0x33B, "both Shift keys add the Shift bit once"},
+        {0x3B00, 0x6C, 0x13B, "Ctrl, Alt, NumLock and CapsLock add nothing"},
+        {0x48E0, 1, 0x348, "grey Up with Shift"},
+        {0x23E0, 1, 0xE0, "р with Shift: no shift bits"},
+        {0xFFE0, 0, 256, "E0h at the top of the words is Ctrl-Break"},
+        {0x4639, 0, '9', "a digit just below the keypad bound"},
+        {0x5041, 0, 'A', "the keypad bound is for digits and the point only"},
+        {0x3710, 0, 0x810, "the grey rule comes before the others"},
+        {0x4A2D, 3, 0xA2D, "grey - with both Shift keys"},
+        {0x092A, 2, '*', "main-row *"},
+        {0x0C1F, 0, 0x41F, "below the printable characters"},
+        {0x007F, 0, 0x47F, "DEL outside the listed ranges"},
+        {0x2180, 1, 0x80, "the first code-page letter"},
+        {0x0FFF, 1, 0xFF, "a code-page letter inside the Tab range"},
+        {0x1C0A, 2, 0x20A, "Shift with Ctrl-Enter"},
+        {0x011B, 3, 0x21B, "Escape with both Shift keys"},
+        {0x0D1D, 1, 0x41D, "just below the Backspace range"},
+        {0x1005, 1, 0x405, "just above the Tab range"},
+        {0x7F05, 1, 0x205, "inside the 7Fxx range"},
+        {0x8005, 1, 0x405, "just above the 7Fxx range"},
+        {0xE00A, 0, 0x0A, "Ctrl with the keypad Enter"},
+        {0xE10A, 0, 0x40A, "just above the keypad Enter range"},
+        {0x000A, 0, 0x40A, "a control character without a key position"},
+        {0x000D, 0, 0x40D, "CR stuffed without a scan code is Ctrl-M"},
+        {0x8500, 0, 0x185, "F11"},
+        {0x7800, 0, 0x178, "Alt-1"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(KeyFromBios(c.word, c.shift), c.key) << c.what;
@@ -115,6 +146,26 @@ Devices.Mouse    Click    i   1
             const std::uint16_t type = EventGet(e);
             if (type != kEvNone)
                 out += (out.empty() ? "" : " ") + std::to_string(type);
+        }
+        return out;
+    }
+    // The events until the script has run out and 50 ms more, shape requests
+    // left out: "type" or "type/key" for keys.
+    std::string Trace() {
+        std::string out;
+        std::uint64_t end = 0;
+        for (int guard = 0; guard < 100000; ++guard) {
+            if (display.script_done() && end == 0)
+                end = Now() + 50;
+            if (end && Now() >= end)
+                break;
+            Event e;
+            const std::uint16_t type = EventGet(e);
+            if (type == kEvNone || type == kEvMouseShape)
+                continue;
+            out += (out.empty() ? "" : " ") + std::to_string(type);
+            if (type == kEvKey)
+                out += "/" + std::to_string(e.key);
         }
         return out;
     }
@@ -352,6 +403,136 @@ TEST_F(EventsCasesTest, ManagerCases) {
          },
          "1010100"},
         {"the keyboard is always there", [] { return std::to_string(KeyboardPresent()); }, "1"},
+        {"a shape request nobody answers asks again in the next round",
+         [this] {
+             MouseRecheck();
+             return Types(22);
+         },
+         "21 21"},
+        {"a task that did work and posted an event: the same call returns it",
+         [this] {
+             static int posted = 0;
+             posted = 0;
+             IdleTask task(
+                 "Post",
+                 [](int, IdleTask&) {
+                     if (posted++)
+                         return 0;
+                     EventPut(Command(9));
+                     return 1;
+                 },
+                 1);
+             std::string out;
+             for (int i = 0; i < 11; ++i) {
+                 const int before = posted;
+                 Event e;
+                 const std::uint16_t type = EventGet(e);
+                 if (posted != before || type != kEvNone)
+                     out += "[" + std::to_string(posted - before) + " run, " +
+                            std::to_string(type) + "/" + std::to_string(e.code) + "]";
+             }
+             return out;
+         },
+         "[1 run, 32/9]"},
+        {"any run word but 0 lets a task run",
+         [] {
+             IdleTask task("Five", RecordTask, 1);
+             task.run = 5;
+             const int worked = IdleRun();
+             return std::to_string(worked) + " " + Joined();
+         },
+         "0 Five"},
+        {"a pushed state tracks nothing; the pop gives the outer tracking back",
+         [this] {
+             MouseTrack(1);
+             CursorPush();
+             display.move(100, 100);
+             const std::string inside = Trace();
+             CursorPop();
+             display.move(120, 100);
+             const std::string after = Trace();
+             MouseTrack(0);
+             return "[" + inside + "] [" + after + "]";
+         },
+         "[] [37 16]"},
+        {"a second press in time is a double click",
+         [this] {
+             display.wait(300); // after the presses of the rows before
+             display.click(50, 50);
+             const std::string first = Trace();
+             display.click(50, 50);
+             return first + " " + Trace();
+         },
+         "17 18 19 18"},
+        {"a push between two presses makes the second a first press",
+         [this] {
+             display.wait(300); // after the presses of the rows before
+             display.click(50, 50);
+             const std::string first = Trace();
+             CursorPush();
+             display.click(50, 50);
+             const std::string second = Trace();
+             CursorPop();
+             return first + " " + second;
+         },
+         "17 18 17 18"},
+        {"a pop between two presses makes the second a first press",
+         [this] {
+             CursorPush();
+             display.wait(300);
+             display.click(50, 50);
+             const std::string first = Trace();
+             CursorPop();
+             display.click(50, 50);
+             return first + " " + Trace();
+         },
+         "17 18 37 17 18"},
+        {"a drain between two presses makes the second a first press",
+         [this] {
+             display.wait(300); // after the presses of the rows before
+             display.click(50, 50);
+             const std::string first = Trace();
+             EventFlush(0, 1);
+             display.click(50, 50);
+             return first + " " + Trace();
+         },
+         "17 18 17 18"},
+        {"hiding the mouse erases a drawn caret first",
+         [] {
+             CaretShow({10, 20, 10, 33});
+             for (int i = 0; i < 5000 && !CaretDrawn(); ++i) {
+                 Event e;
+                 EventGet(e);
+             }
+             const bool drawn = CaretDrawn() && (CursorCurrent().flags & kCursorCaretDrawn);
+             MouseHide(nullptr);
+             const bool erased = !CaretDrawn() && !(CursorCurrent().flags & kCursorCaretDrawn);
+             MouseShow();
+             CaretHide();
+             return std::string(drawn ? "drawn" : "never drawn") + ", then " +
+                    (erased ? "erased" : "left");
+         },
+         "drawn, then erased"},
+        {"flushing the queue alone keeps the pushed-back keys",
+         [] {
+             EventPut(Command(1));
+             KeyPushBack(0x41);
+             EventFlush(0, 0);
+             Event e;
+             const std::uint16_t type = EventGet(e);
+             return std::to_string(type) + "/" + std::to_string(e.key);
+         },
+         "1/65"},
+        {"a queue without slots refuses events and delivers none",
+         [] {
+             EventsDone(0);
+             const int put = EventPut(Command(4));
+             Event e;
+             const std::uint16_t type = EventGet(e);
+             EventsInit(1, 1);
+             return std::to_string(put) + " " + std::to_string(type);
+         },
+         "0 0"},
     };
     for (const auto& c : cases) {
         EventFlush(1, 0);
@@ -359,6 +540,156 @@ TEST_F(EventsCasesTest, ManagerCases) {
         Types(11); // the tick and any pending request start from rest
         calls.clear();
         EXPECT_EQ(c.run(), c.expected) << c.what;
+    }
+}
+
+// Keys from the machine's keyboard, through the key calls and the events.
+TEST_F(EventsCasesTest, KeyboardCases) {
+    static std::string filtered;
+    const struct {
+        const char* what;
+        std::function<std::string()> run;
+        std::string expected;
+    } cases[] = {
+        {"Ctrl-Break gives 256 with a Shift key held as without",
+         [this] {
+             display.key_press(scan::LeftCtrl);
+             display.key(scan::ScrollLock);
+             display.wait(20);
+             display.key_press(scan::LeftShift);
+             display.key(scan::ScrollLock);
+             display.wait(20); // Shift is read when the key is taken
+             display.key_release(scan::LeftShift);
+             display.key_release(scan::LeftCtrl);
+             return Trace();
+         },
+         "1/256 1/256"},
+        {"a peek leaves the key; a peek at nothing answers 0",
+         [] {
+             std::string out = std::to_string(KeyGet(1));
+             KeyStuff('a');
+             for (int i = 0; i < 2; ++i)
+                 out += " " + std::to_string(KeyGet(1));
+             for (int i = 0; i < 2; ++i)
+                 out += " " + std::to_string(KeyPoll());
+             return out;
+         },
+         "0 97 97 97 0"},
+        {"a read that flushes first waits for the next key",
+         [this] {
+             KeyStuff('a');
+             KeyStuff('b');
+             display.wait(20);
+             display.key(scan::C);
+             return std::to_string(KeyGet(2));
+         },
+         "99"},
+        {"a read goes on while the filter swallows keys",
+         [] {
+             KeyStuff('a');
+             KeyStuff('b');
+             KeySetFilter([](std::uint16_t key, std::uint8_t) -> std::uint16_t {
+                 return key == 'a' ? 0 : key;
+             });
+             const std::uint16_t key = KeyGet(0);
+             KeySetFilter(nullptr);
+             return std::to_string(key);
+         },
+         "98"},
+        {"the filter gets the shift state; a pushed-back key is not translated again",
+         [] {
+             filtered.clear();
+             KeySetFilter([](std::uint16_t key, std::uint8_t shift) -> std::uint16_t {
+                 filtered += std::to_string(key) + "/" + std::to_string(shift) + " ";
+                 return key;
+             });
+             Pc().write8(pc::bda::kSegment, pc::bda::kShiftFlags, 1);
+             KeyStuff('a');
+             KeyPushBack(0x148);
+             std::string out = std::to_string(KeyPoll());
+             out += " " + std::to_string(KeyPoll());
+             Pc().write8(pc::bda::kSegment, pc::bda::kShiftFlags, 0);
+             KeySetFilter(nullptr);
+             return out + " [" + filtered + "]";
+         },
+         "328 97 [328/1 97/1 ]"},
+        {"a stuffed character goes at the tail with scan code 0; the tail wraps after 0x3C",
+         [] {
+             std::string out;
+             for (const auto& [head, tail] : {std::pair<std::uint16_t, std::uint16_t>{0x1E, 0x1E},
+                                              {0x30, 0x3A},
+                                              {0x30, 0x3C}}) {
+                 Pc().write16(pc::bda::kSegment, pc::bda::kKeyHead, head);
+                 Pc().write16(pc::bda::kSegment, pc::bda::kKeyTail, tail);
+                 KeyStuff('A');
+                 char row[32];
+                 std::snprintf(row, sizeof row, "%04X@%02X->%02X ",
+                               unsigned(Pc().read16(pc::bda::kSegment, tail)), unsigned(tail),
+                               unsigned(Pc().read16(pc::bda::kSegment, pc::bda::kKeyTail)));
+                 out += row;
+             }
+             Pc().write16(pc::bda::kSegment, pc::bda::kKeyHead, 0x1E);
+             Pc().write16(pc::bda::kSegment, pc::bda::kKeyTail, 0x1E);
+             return out;
+         },
+         "0041@1E->20 0041@3A->3C 0041@3C->1E "},
+        {"a key the event filter swallows lets the mouse through",
+         [this] {
+             EventSetKeyFilter(
+                 [](std::uint16_t key) -> std::uint16_t { return key == 'a' ? 0 : key; });
+             display.key(scan::A);
+             display.click(30, 30);
+             display.wait(20); // keys are asked before the mouse
+             display.key(scan::B);
+             const std::string out = Trace();
+             EventSetKeyFilter(nullptr);
+             return out;
+         },
+         "17 18 1/98"},
+        {"Cyrillic letters typed are their code-page characters, Ё and р included",
+         [this] {
+             display.text("Ёёа");
+             display.key_press(0x29); // Ё's key of the Cyrillic layout
+             display.text("Ё");
+             display.key_release(0x29);
+             display.key_press(scan::H); // р's key
+             display.text("р");
+             display.key_release(scan::H);
+             return Trace();
+         },
+         "1/240 1/241 1/160 1/240 1/224"},
+    };
+    for (const auto& c : cases) {
+        EventFlush(1, 0);
+        Types(11);
+        EXPECT_EQ(c.run(), c.expected) << c.what;
+    }
+}
+
+// What the resources give at the start.
+TEST_F(EventsCasesTest, SettingsReadAtTheStart) {
+    const struct {
+        const char* resources;
+        int mouse;
+        std::string expected; // queue slots, insert mode, mouse present
+    } cases[] = {
+        {"Devices.Events MaxQue i 4\n", 1, "5 1 1"},
+        {"Devices.Events MaxQue i 6\n", 1, "6 1 1"},
+        {"Devices.Events MaxQue i -1\n", 1, "5 1 1"},
+        {"Devices.Other MaxQue i 9\n", 1, "5 1 1"},
+        {"Devices Insert mc 0\n", 1, "5 0 1"},
+        {"Devices Insert mc\n", 1, "5 1 1"},
+        {"", 0, "5 1 0"},
+    };
+    for (const auto& c : cases) {
+        EventsDone(1);
+        StartMachine(c.resources);
+        SetMode(0x12);
+        EventsInit(1, c.mouse);
+        EXPECT_EQ(std::to_string(EventQueueSlots()) + " " + std::to_string(InsertMode()) + " " +
+                      std::to_string(MousePresent()),
+                  c.expected)
+            << c.resources << " mouse " << c.mouse;
     }
 }
 
