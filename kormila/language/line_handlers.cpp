@@ -269,7 +269,9 @@ void PositionRoxyLigne(Figure& f, LignePhrase& l) {
         ArgumentErreur1.clear();
         return Signale(f, l, kNombreIncorrect);
     }
-    f.UniteReference = std::min(f.LargeurFenetre, f.HauteurFenetre) / 200.0;
+    // An empty window keeps its last unit, as the framing computation does.
+    if (f.LargeurFenetre > 0 && f.HauteurFenetre > 0)
+        f.UniteReference = std::min(f.LargeurFenetre, f.HauteurFenetre) / 200.0;
     const Real6 s = 200 / (xmax - xmin);
     f.Cadrage = {s, -s * (xmin + xmax) / 2, s * (ymax - (xmax - xmin) / 2)};
     f.CadrageInitial = f.Cadrage;

@@ -1,6 +1,7 @@
 #include "framing.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "accessors.h"
 #include "computation.h"
@@ -39,6 +40,12 @@ bool Calculable(const std::array<Real6, 3>& c) {
 bool CadrageRefuse(const Figure& f) {
     return f.TraceActive || f.TraceDemandeActive || f.CadrageBloque || !Calculable(f.Cadrage);
 }
+// The scales a zoom may reach. Past the upper one the framing line, written
+// with the text's 11 decimals, no longer brings the window back (and soon gives
+// Xmin = Xmax: the saved figure does not open); past the lower one the window
+// edges head for overflow.
+constexpr Real6 kEchelleZoomMin = 2e-10;
+constexpr Real6 kEchelleZoomMax = 2e9;
 } // namespace
 
 bool DeplaceCadrage(Figure& f, Real6 dx, Real6 dy) {
@@ -53,6 +60,11 @@ bool DeplaceCadrage(Figure& f, Real6 dx, Real6 dy) {
 
 bool ZoomCadrage(Figure& f, Real6 facteur) {
     if (CadrageRefuse(f) || !(facteur > 0))
+        return false;
+    const Real6 echelle = f.Cadrage[0] * facteur;
+    // A step past a bound is refused, never one back towards the usual scales.
+    if ((echelle > kEchelleZoomMax && facteur > 1) || (echelle < kEchelleZoomMin && facteur < 1) ||
+        !std::isfinite(echelle))
         return false;
     for (auto& v : f.Cadrage)
         v *= facteur;
@@ -78,7 +90,9 @@ std::uint16_t CadrageDepuisLimites(Figure& f, Real6 a, Real6 b, Real6 c) {
     if (!(b > a))
         return 531;
     const Real6 w = f.LargeurFenetre, h = f.HauteurFenetre;
-    f.UniteReference = std::min(w, h) / 200;
+    // An empty window keeps its last unit, as CalculeCadrage does.
+    if (w > 0 && h > 0)
+        f.UniteReference = std::min(w, h) / 200;
     const Real6 echelle = 200 / (b - a);
     f.Cadrage = {echelle, -echelle * (a + b) / 2, echelle * (c - (b - a) / 2)};
     f.CadrageInitial = f.Cadrage;

@@ -76,6 +76,42 @@ TEST_F(Cadrage, NoChangeIsReportedOnAFramingThatCannotBeDrawn) {
     EXPECT_EQ(f->OrigineX, 200);
 }
 
+// A zoom factor that is not a positive finite number, or one step past the
+// scales whose framing line the figure text can carry, is refused: the framing
+// stays drawable and a saved figure opens again.
+TEST_F(Cadrage, AZoomPastWhatCanBeDrawnOrWrittenIsRefused) {
+    for (Real6 facteur : {0.0, -1.0, std::nan(""), HUGE_VAL, 1e308, 1e-320}) {
+        f->Modifiee = false;
+        EXPECT_FALSE(ZoomCadrage(*f, facteur)) << facteur;
+        EXPECT_EQ(f->Cadrage, (std::array<Real6, 3>{20, 0, 0})) << facteur;
+        EXPECT_EQ(f->Echelle, 30) << facteur;
+        EXPECT_FALSE(f->Modifiee) << facteur;
+    }
+    for (char touche : {'>', '<'}) {
+        SCOPED_TRACE(touche);
+        InitialiseFigure(*f);
+        ASSERT_TRUE(DeplaceCadrage(*f, 5, 5));
+        int pas = 0;
+        while (pas < 5000 && Envoie(WM_CHAR, WPARAM(touche)))
+            ++pas;
+        ASSERT_LT(pas, 5000);
+        EXPECT_FALSE(ZoomCadrage(*f, touche == '>' ? 1 / 0.98 : 0.98));
+        // The way back towards the usual scales stays open.
+        ASSERT_TRUE(ZoomCadrage(*f, touche == '>' ? 0.98 : 1 / 0.98));
+        for (Real6 v : {f->Echelle, f->OrigineX, f->OrigineY})
+            EXPECT_TRUE(std::isfinite(v));
+        const std::array<Real6, 4> avant{ValeurObjet(*f, 4, 7), ValeurObjet(*f, 4, 8),
+                                         ValeurObjet(*f, 4, 9), ValeurObjet(*f, 4, 10)};
+        const std::string l = LigneRoxy();
+        InitialiseFigure(*f);
+        CalculeCadrage(*f);
+        ASSERT_EQ(Texte(l + "\n"), 0) << l;
+        // The same window again, to a tenth of a pixel.
+        const Real6 pixel = (avant[1] - avant[0]) / 400;
+        for (int k = 0; k < 4; ++k)
+            EXPECT_NEAR(ValeurObjet(*f, 4, 7 + k), avant[std::size_t(k)], pixel / 10) << l;
+    }
+}
 
 // The framing row by row as the host reaches it: window sizes, keys, commands,
 // the framing line and the export, with what the window then shows.
@@ -201,6 +237,7 @@ TEST_F(Cadrage, EachRowAsTheWindowShowsIt) {
              EXPECT_EQ(YFenetre(*f, 1), 120);
              EXPECT_EQ(XFenetre(*f, 0.01), 200);
              EXPECT_EQ(XFenetre(*f, 0.02), 201);
+             EXPECT_EQ(XFenetre(*f, 993.3), 29999);
              EXPECT_EQ(XFenetre(*f, 2000), 30000);
              EXPECT_EQ(XFenetre(*f, -2000), -30000);
              EXPECT_EQ(YFenetre(*f, 2000), -30000);
@@ -219,7 +256,88 @@ TEST_F(Cadrage, EachRowAsTheWindowShowsIt) {
         {"a wider window keeps the vertical extent",
          [&] {
              taille(600, 300);
+             EXPECT_EQ(f->UniteReference, 1.5);
              proches(bords(), {-10, 10, -5, 5});
+         }},
+        {"a higher window keeps the horizontal extent",
+         [&] {
+             taille(300, 400);
+             taille(300, 600);
+             proches(bords(), {-5, 5, -10, 10});
+         }},
+        {"a pan or zoom that moves nothing still marks and repaints",
+         [&] {
+             change([&] { return DeplaceCadrage(*f, 0, 0); });
+             change([&] { return ZoomCadrage(*f, 1); });
+             EXPECT_EQ(f->Cadrage, (std::array<Real6, 3>{20, 0, 0}));
+         }},
+        {"either trace mode leaves the way back open",
+         [&] {
+             for (bool* mode : {&f->TraceActive, &f->TraceDemandeActive}) {
+                 ASSERT_TRUE(DeplaceCadrage(*f, 5, 0));
+                 *mode = true;
+                 change([&] { return RetourCadrageInitial(*f); });
+                 EXPECT_EQ(f->Cadrage, (std::array<Real6, 3>{20, 0, 0}));
+                 *mode = false;
+             }
+         }},
+        {"the framing line in a window higher than wide",
+         [&] {
+             taille(300, 400);
+             ASSERT_EQ(ligne("Position de Roxy: Xmin: -10, Xmax: 10, Ymax: 5"), 0);
+             EXPECT_EQ(f->Cadrage, (std::array<Real6, 3>{10, 0, -50}));
+             EXPECT_EQ(XFenetre(*f, -10), 0);
+             EXPECT_EQ(XFenetre(*f, 10), 300);
+             EXPECT_EQ(YFenetre(*f, 5), 50);
+             proches(bords(), {-10, 10, -55.0 / 3, 25.0 / 3});
+         }},
+        {"a trace mode does not stop the framing line",
+         [&] {
+             f->TraceActive = true;
+             ASSERT_EQ(ligne("Position de Roxy: Xmin: -10, Xmax: 10, Ymax: 5"), 0);
+             EXPECT_EQ(f->Cadrage, (std::array<Real6, 3>{10, 0, -50}));
+         }},
+        {"the framing line run without its redrawing paints nothing",
+         [&] {
+             f->Modifiee = false;
+             ASSERT_EQ(
+                 ExecuteLigneFigure(*f, "Position de Roxy: Xmin: -2, Xmax: 2, Ymax: 2", 1, false),
+                 0);
+             win16::RunUntilIdle();
+             EXPECT_EQ(f->Cadrage, (std::array<Real6, 3>{50, 0, 0}));
+             EXPECT_EQ(peintures, 0);
+             EXPECT_FALSE(f->Modifiee);
+         }},
+        {"the framing line in an empty window keeps the last unit",
+         [&] {
+             f->LargeurFenetre = 0;
+             f->HauteurFenetre = 0;
+             ASSERT_EQ(
+                 ExecuteLigneFigure(*f, "Position de Roxy: Xmin: -10, Xmax: 10, Ymax: 5", 1, false),
+                 0);
+             EXPECT_EQ(f->Cadrage, (std::array<Real6, 3>{10, 0, -50}));
+             EXPECT_EQ(f->UniteReference, 1.5);
+             f->LargeurFenetre = 400;
+             f->HauteurFenetre = 300;
+             CalculeCadrage(*f);
+             EXPECT_EQ(f->OrigineY, 75);
+         }},
+        {"the client's framing paints nothing and leaves the figure unmarked",
+         [&] {
+             f->Modifiee = false;
+             INITREPEREQV(f.get(), 1, 2, 10, 0x0004);
+             win16::RunUntilIdle();
+             EXPECT_EQ(peintures, 0);
+             EXPECT_FALSE(f->Modifiee);
+             proches(bords(), {-13.4 - 1.0 / 30, 13.2 + 1.0 / 30, -9.8, 10.2});
+         }},
+        {"the line written from the reset framing",
+         [&] {
+             EXPECT_EQ(LigneRoxy(), "Position de Roxy: Xmin: -5, Xmax: 5, Ymax: 5");
+             taille(300, 400);
+             EXPECT_EQ(LigneRoxy(), "Position de Roxy: Xmin: -5, Xmax: 5, Ymax: 5");
+             cadre(10, 0, -50);
+             EXPECT_EQ(LigneRoxy(), "Position de Roxy: Xmin: -10, Xmax: 10, Ymax: 5");
          }},
         {"a pan moves, marks and repaints",
          [&] {
@@ -450,5 +568,6 @@ TEST_F(Cadrage, EachRowAsTheWindowShowsIt) {
         l.lance();
     }
 }
+
 } // namespace
 } // namespace kormila
