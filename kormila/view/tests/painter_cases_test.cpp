@@ -1178,5 +1178,95 @@ TEST(PainterCases, RepaintsLeaveNoDrawingObjectBehind) {
     EXPECT_FALSE(f->CrayonChoisi || f->BrosseChoisie);
 }
 
+// Rebuilding a record in place paints the old drawing over in the background
+// colour, except for a traced object (its past stays on the screen) and a point
+// that did not change; a record that can no longer be drawn is erased and dropped.
+TEST(PainterCases, InPlaceRebuildErasesTheOldDrawingOnlyWhenItMust) {
+    struct Cas {
+        const char* quoi;
+        std::uint16_t traceSegment;
+        bool demande; // on-demand trace mode, the segment marked
+        std::function<void(FigureVue&, int a, int s)> change;
+        int objet;          // 0 the point A, 1 the segment
+        bool efface, reste; // old drawing painted over; a record left
+    };
+    const auto deplaceA = [](FigureVue& f, int a, int) { SlotValeur(*f, a, 1) += 1; };
+    const Cas cas[] = {
+        {"moved segment", 0, false, deplaceA, 1, true, true},
+        {"moved traced segment", kStyleTrace, false, deplaceA, 1, false, true},
+        {"moved segment traced on demand", 0, true, deplaceA, 1, true, true},
+        {"unchanged point", 0, false, [](FigureVue&, int, int) {}, 0, false, true},
+        {"point whose name moved", 0, false,
+         [](FigureVue& f, int a, int) { f->ObjetsFigure[std::size_t(a)].StyleObjet |= 0x10; }, 0,
+         true, true},
+        {"point moved out of the window", 0, false,
+         [](FigureVue& f, int a, int) { SlotValeur(*f, a, 1) = -20; }, 0, true, false},
+        {"segment made invalid", 0, false,
+         [](FigureVue& f, int, int s) { f->ObjetsFigure[std::size_t(s)].NonValide = true; }, 1,
+         true, false},
+        {"segment hidden", 0, false,
+         [](FigureVue& f, int, int s) {
+             f->ObjetsFigure[std::size_t(s)].StyleObjet |= kStyleCache;
+         },
+         1, true, false},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        FigureVue f;
+        f->NomsPointsAffiches = true;
+        const int a = f.Ajoute(1, 1, "A", {-2, 0}, {}, kNormale);
+        const int b = f.Ajoute(1, 1, "B", {2, 0}, {}, kNormale | kStyleBit11);
+        const int s = f.Ajoute(2, 47, "", {}, {a, b}, c.traceSegment);
+        f.Prepare();
+        if (c.traceSegment)
+            f->TraceActive = true, InitTraces(*f);
+        if (c.demande) {
+            f->SelectionTrace.set(static_cast<std::size_t>(s));
+            ModeTraceALaDemande(*f);
+            MarqueObjetsTraces(*f);
+        }
+        c.change(f, a, s);
+        const int i = c.objet ? s : a;
+        const Appels appels = Enregistre(f, [&] {
+            f->TableDessins->DessinEnPlace = true;
+            CalculeDessinObjet(*f, i);
+            f->TableDessins->DessinEnPlace = false;
+        });
+        EXPECT_EQ(!Traces(appels).empty() || Contient(appels, "TextOut"), c.efface);
+        EXPECT_EQ(Dessin(*f, i) != nullptr, c.reste);
+        EXPECT_EQ(DessinEnAttente, nullptr);
+        if (c.demande) {
+            // One drawing recorded for the marking, and the mark used up.
+            EXPECT_EQ(f->TableTraces->Tampons[std::size_t(s)]->Nombre, 1);
+            EXPECT_FALSE(LaisseTrace(f->ObjetsFigure[std::size_t(s)].StyleObjet));
+        }
+        if (f->TableTraces)
+            LibereTraces(*f);
+    }
+}
+
+// On demand, an object marked before it has any drawing keeps its mark until
+// it has one to record.
+TEST(PainterCases, AMarkOnDemandWaitsForAFirstDrawing) {
+    FigureVue f;
+    const int a = f.Ajoute(1, 1, "A", {-20, 0}, {}, kNormale);
+    f.Prepare();
+    ASSERT_FALSE(Dessin(*f, a));
+    f->SelectionTrace.set(static_cast<std::size_t>(a));
+    ModeTraceALaDemande(*f);
+    MarqueObjetsTraces(*f);
+    CalculeDessinObjet(*f, a);
+    EXPECT_TRUE(LaisseTrace(f->ObjetsFigure[std::size_t(a)].StyleObjet));
+    SlotValeur(*f, a, 1) = 0;
+    CalculeDessinObjet(*f, a);
+    ASSERT_TRUE(Dessin(*f, a));
+    EXPECT_TRUE(LaisseTrace(f->ObjetsFigure[std::size_t(a)].StyleObjet)) << "nothing recorded yet";
+    SlotValeur(*f, a, 1) = 1;
+    CalculeDessinObjet(*f, a);
+    EXPECT_FALSE(LaisseTrace(f->ObjetsFigure[std::size_t(a)].StyleObjet));
+    EXPECT_EQ(f->TableTraces->Tampons[std::size_t(a)]->Nombre, 1);
+    LibereTraces(*f);
+}
+
 } // namespace
 } // namespace kormila

@@ -871,5 +871,852 @@ TEST(Records, AGraduatedLineAt45DegreesTakesTheFlatCase) {
     EXPECT_EQ((std::array<int, 4>{x.X1, x.Y1, x.X2, x.Y2}), (std::array<int, 4>{0, 330, 300, 30}));
 }
 
+// The strokes of segments, lines and half-lines on a 400 by 400 window: 40
+// pixels a unit, (0, 0) at (200, 200), edges at -5 and 5.
+TEST(Records, StrokesOfEachBuilderOnASquareWindow) {
+    FigureVue f(400, 400);
+    ASSERT_EQ(XFenetre(*f, 1), 240);
+    struct Cas {
+        const char* quoi;
+        std::uint8_t genre, code;
+        std::array<Real6, 4> valeurs; // two ends, or a point and a direction
+        bool dessine;
+        std::array<int, 4> trait;
+    };
+    const Cas cas[] = {
+        {"segment inside", 2, 47, {0, 0, 2, 1}, true, {200, 200, 280, 160}},
+        {"segment cut at the right edge", 2, 47, {0, 0, 10, 0}, true, {200, 200, 400, 200}},
+        {"segment wholly outside", 2, 47, {6, 6, 8, 7}, false, {}},
+        {"segment of one point", 2, 47, {1, 1, 1, 1}, true, {240, 160, 240, 160}},
+        {"flat line, left edge first", 3, 39, {0, 1, 1, 0}, true, {0, 160, 400, 160}},
+        {"oblique flat line", 3, 39, {0, 0, 1, 0.5}, true, {0, 300, 400, 100}},
+        {"steep line, bottom edge first", 3, 39, {2, 0, 0, 1}, true, {280, 400, 280, 0}},
+        {"oblique steep line", 3, 39, {0, 0, 1, 2}, true, {100, 400, 300, 0}},
+        {"line above the window", 3, 39, {0, 10, 1, 0}, false, {}},
+        {"vertical line right of the window", 3, 39, {6, 0, 0, 1}, false, {}},
+        {"line leaving through the top edge", 3, 39, {0, 4.5, 1, 1}, true, {0, 220, 220, 0}},
+        {"line without direction", 3, 39, {0, 0, 0, 0}, false, {}},
+        {"half-line to the right", 4, 41, {0, 0, 1, 0}, true, {200, 200, 400, 200}},
+        {"half-line to the left", 4, 41, {0, 0, -1, 0}, true, {200, 200, 0, 200}},
+        {"half-line upwards", 4, 41, {0, 0, 0, 1}, true, {200, 200, 200, 0}},
+        {"half-line downwards", 4, 41, {0, 0, 0, -1}, true, {200, 200, 200, 400}},
+        {"half-line pointing away", 4, 41, {6, 0, 1, 0}, false, {}},
+        {"half-line coming in", 4, 41, {6, 0, -1, 0}, true, {400, 200, 0, 200}},
+    };
+    for (const Cas& c : cas) {
+        f->NombreObjets = 8;
+        f->ValeursUtilisees = 17;
+        const auto& v = c.valeurs;
+        int i;
+        if (c.genre == 2) {
+            const int a = f.Ajoute(1, 1, "A", {v[0], v[1]});
+            const int b = f.Ajoute(1, 1, "B", {v[2], v[3]});
+            i = f.Ajoute(2, c.code, "s", {}, {a, b});
+        } else {
+            i = f.Ajoute(c.genre, c.code, "d", {v[0], v[1], v[2], v[3]});
+        }
+        f.Prepare();
+        const auto* d = Dessin(*f, i);
+        ASSERT_EQ(d != nullptr, c.dessine) << c.quoi;
+        if (!d)
+            continue;
+        EXPECT_EQ(d->GenreDessin, kDessinTrait) << c.quoi;
+        const auto& q = d->as<DessinQuatre>();
+        EXPECT_EQ((std::array<int, 4>{q.X1, q.Y1, q.X2, q.Y2}), c.trait) << c.quoi;
+    }
+}
+
+// At exactly 45 degrees in a square window the steep case is taken (the test is
+// strict): the line runs from the bottom edge to the top one.
+TEST(Records, ADiagonalLineInASquareWindowIsCutAtTheBottomAndTop) {
+    FigureVue f(300, 300);
+    const int d = f.Ajoute(3, 39, "d", {0, 0, 1, -1});
+    const int p = f.Ajoute(21, 117, "p", {0, 0, 1, 1});
+    f.Prepare();
+    const auto& q = Dessin(*f, d)->as<DessinQuatre>();
+    EXPECT_EQ((std::array<int, 4>{q.X1, q.Y1, q.X2, q.Y2}), (std::array<int, 4>{300, 300, 0, 0}));
+    const auto& h = Dessin(*f, p)->as<DessinPolygone>();
+    EXPECT_EQ(h.Sommets[0], (Pixel16{0, 300}));
+    EXPECT_EQ(h.Sommets[1], (Pixel16{300, 0}));
+    EXPECT_EQ(h.Sommets[2], (Pixel16{-10, -10}));
+    EXPECT_EQ(h.Sommets[3], (Pixel16{-10, 310}));
+}
+
+TEST(Records, CirclesArcsRectanglesAndCurves) {
+    FigureVue f(400, 400);
+    const int cadre = f.Ajoute(19, 91, "c", {-1, -1, 1, 1});
+    const int loin = f.Ajoute(11, 62, "r", {1000, 1000, 2000, 2000});
+    const int arc = f.Ajoute(6, 55, "a", {0, 0, 1, 0, 0, 1, 0, 0, 1});
+    const int point = f.Ajoute(6, 55, "b", {0, 0, 1, 0, 0, 1, 0, 1.001, 0});
+    const int courbe = f.Ajoute(16, 58, "k", {0, 3.6});
+    f.Echantillons(courbe, {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}});
+    f.Prepare();
+    ASSERT_TRUE(Dessin(*f, cadre));
+    EXPECT_EQ(Dessin(*f, cadre)->GenreDessin, kDessinRectangle);
+    const auto& c = Dessin(*f, cadre)->as<DessinQuatre>();
+    EXPECT_EQ((std::array<int, 4>{c.X1, c.Y1, c.X2, c.Y2}),
+              (std::array<int, 4>{160, 240, 240, 160}));
+    ASSERT_TRUE(Dessin(*f, loin)) << "a rectangle is drawn even far outside";
+    const auto& r = Dessin(*f, loin)->as<DessinQuatre>();
+    EXPECT_EQ((std::array<int, 4>{r.X1, r.Y1, r.X2, r.Y2}),
+              (std::array<int, 4>{30000, -30000, 30000, -30000}));
+    ASSERT_TRUE(Dessin(*f, arc));
+    const auto& a = Dessin(*f, arc)->as<DessinArc>();
+    EXPECT_EQ(a.Boite, (Rectangle16{160, 160, 240, 240}));
+    EXPECT_EQ((std::array<int, 4>{a.X3, a.Y3, a.X4, a.Y4}),
+              (std::array<int, 4>{240, 200, 200, 160}));
+    EXPECT_FALSE(Dessin(*f, point)) << "both ends on one pixel";
+    ASSERT_TRUE(Dessin(*f, courbe));
+    const auto& k = Dessin(*f, courbe)->as<DessinCourbe>();
+    EXPECT_EQ(k.NombrePoints, 4) << "value 2 rounded";
+    const auto& premier = f->BlocPoints[f->ObjetsFigure[courbe].PremierPoint - 1];
+    EXPECT_EQ(int{k.Points[0].x}, int{premier.x});
+    EXPECT_EQ(int{k.Points[0].y}, int{premier.y});
+
+    // 20 pixels a unit: a radius of 500 is 10,000 pixels, the most a circle may have.
+    FigureVue g(200, 200);
+    const int limite = g.Ajoute(5, 16, "c", {0, 0, 500});
+    const int trop = g.Ajoute(5, 16, "d", {0, 0, 500.05});
+    const int arcTrop = g.Ajoute(6, 55, "a", {0, 0, 500.05, 0, 0, 500.05, 0, 0, 500.05});
+    const int cercle = g.Ajoute(5, 16, "e", {0, 0, 1});
+    g.Prepare();
+    ASSERT_TRUE(Dessin(*g, limite));
+    const auto& l = Dessin(*g, limite)->as<DessinQuatre>();
+    EXPECT_EQ((std::array<int, 4>{l.X1, l.Y1, l.X2, l.Y2}),
+              (std::array<int, 4>{-9900, -9900, 10100, 10100}));
+    EXPECT_FALSE(Dessin(*g, trop));
+    EXPECT_FALSE(Dessin(*g, arcTrop));
+    const auto& e = Dessin(*g, cercle)->as<DessinQuatre>();
+    EXPECT_EQ((std::array<int, 4>{e.X1, e.Y1, e.X2, e.Y2}), (std::array<int, 4>{80, 80, 120, 120}));
+}
+
+// Points on a 200 by 200 window: 20 pixels a unit, (0, 0) at (100, 100).
+TEST(Records, PointsInsideTheWindowAndTheirTexts) {
+    FigureVue f(200, 200);
+    f->NomsPointsAffiches = true;
+    f->HauteurZoneAffichages = 40;
+    struct Cas {
+        const char* nom;
+        Real6 x, y;
+        bool dessine;
+        int X, Y;
+        const char* texte;
+        bool libelle;
+    };
+    const std::string long100 = "P " + std::string(100, 'z');
+    const Cas cas[] = {
+        {"A", 1, 1, true, 120, 80, "A", false},
+        {"B", 5, 0, true, 200, 100, "B", false},  // on the right edge
+        {"C", -5.05, 0, false, 0, 0, "", false},  // one pixel left of it
+        {"D", 0, -5, true, 100, 200, "D", false}, // on the bottom edge
+        {"E", 0, 5.05, false, 0, 0, "", false},   // one pixel above the top
+        {"F", 0, 4, true, 100, 20, "F", false},   // in the display band
+        {"G mon point", 0, 0, true, 100, 100, "mon point", true},
+        {"H x=val(2+3,1)", 0, 0, true, 100, 100, "x=5", true},
+        {"I v=val(2,12)", 0, 0, false, 0, 0, "", true}, // decimals out of range
+        {long100.c_str(), 0, 0, true, 100, 100, "", true},
+    };
+    for (const Cas& c : cas) {
+        const int i = f.Ajoute(1, 1, c.nom, {c.x, c.y}, {}, 0x0200);
+        f.Prepare();
+        const auto* d = Dessin(*f, i);
+        ASSERT_EQ(d != nullptr, c.dessine) << c.nom;
+        if (!d)
+            continue;
+        const auto& p = d->as<DessinPoint>();
+        EXPECT_EQ(p.X, c.X) << c.nom;
+        EXPECT_EQ(p.Y, c.Y) << c.nom;
+        EXPECT_EQ(p.AvecLibelle, c.libelle) << c.nom;
+        if (*c.texte)
+            EXPECT_EQ(p.Texte.view(), c.texte) << c.nom;
+        else
+            EXPECT_EQ(p.Texte.view(), std::string(80, 'z')) << "a label cut to 80 characters";
+    }
+}
+
+// The reference of a point's name or label on a 400 by 300 window, for a point
+// at pixel (100, 100) unless said; the name "A" is 8 by 15 pixels.
+TEST(Records, NameAndLabelPlacementByPositionBits) {
+    FigureVue f;
+    f->NomsPointsAffiches = true;
+    ASSERT_EQ(LARG(), 8);
+    ASSERT_EQ(HAUT(), 15);
+    struct Cas {
+        const char* quoi;
+        const char* nom;
+        std::uint16_t position;
+        int x, y;
+        bool epais;
+        int xNom, yNom;
+    };
+    const Cas cas[] = {
+        {"above and right", "A", 0x90, 100, 100, false, 102, 83},
+        {"below and left", "A", 0x60, 100, 100, false, 90, 102},
+        {"below and right", "A", 0xA0, 100, 100, false, 102, 102},
+        {"automatic, lower right quarter", "A", 0, 300, 200, false, 302, 202},
+        {"automatic, at the centre", "A", 0, 200, 150, false, 190, 133},
+        {"above wins over below", "A", 0x70, 100, 100, false, 90, 83},
+        {"left wins over right", "A", 0xC0, 100, 100, false, 88, 93},
+        {"all four bits", "A", 0xF0, 100, 100, false, 90, 83},
+        {"two-line label above", "A x\ry", 0x10, 100, 100, false, 96, 66},
+        {"two-line label below", "A x\ry", 0x20, 100, 100, false, 96, 104},
+        {"label with thick lines", "A x\ry", 0x10, 100, 100, true, 93, 60},
+        {"big label with thick lines", "A x\ry", 0x2010, 100, 100, true, 87, 6},
+        {"a name keeps its size with thick lines", "A", 0x10, 100, 100, true, 96, 81},
+    };
+    for (const Cas& c : cas) {
+        f->NombreObjets = 8;
+        f->ValeursUtilisees = 17;
+        f->NomsUtilises = 0;
+        f->TraitsEpais = c.epais;
+        const int i = f.Ajoute(1, 1, c.nom, {(c.x - 200) / 30.0, (150 - c.y) / 30.0}, {},
+                               static_cast<std::uint16_t>(0x0200 | c.position));
+        f.Prepare();
+        const auto* d = Dessin(*f, i);
+        ASSERT_TRUE(d) << c.quoi;
+        const auto& p = d->as<DessinPoint>();
+        ASSERT_EQ((std::array<int, 2>{p.X, p.Y}), (std::array<int, 2>{c.x, c.y})) << c.quoi;
+        EXPECT_EQ((std::array<int, 2>{p.XNom, p.YNom}), (std::array<int, 2>{c.xNom, c.yNom}))
+            << c.quoi;
+    }
+}
+
+TEST(Records, HalfPlanesClosedOutsideTheWindow) {
+    FigureVue f(400, 400);
+    struct Cas {
+        const char* quoi;
+        std::uint8_t code;
+        std::array<Real6, 4> valeurs;
+        std::array<Pixel16, 4> sommets;
+    };
+    const Cas cas[] = {
+        {"flat, rightwards", 117, {0, 0, 1, 0}, {{{0, 200}, {400, 200}, {410, -10}, {-10, -10}}}},
+        {"flat, leftwards", 117, {0, 0, -1, 0}, {{{0, 200}, {400, 200}, {410, 410}, {-10, 410}}}},
+        {"steep, upwards", 118, {0, 0, 0, 1}, {{{200, 400}, {200, 0}, {-10, -10}, {-10, 410}}}},
+        {"steep, downwards", 118, {0, 0, 0, -1}, {{{200, 400}, {200, 0}, {410, -10}, {410, 410}}}},
+        {"border above the window",
+         117,
+         {0, 20, 1, 0},
+         {{{0, -600}, {400, -600}, {410, -10}, {-10, -10}}}},
+    };
+    for (const Cas& c : cas) {
+        const auto& v = c.valeurs;
+        const int i = f.Ajoute(21, c.code, "h", {v[0], v[1], v[2], v[3]});
+        f.Prepare();
+        const auto* d = Dessin(*f, i);
+        ASSERT_TRUE(d) << c.quoi;
+        const auto& p = d->as<DessinPolygone>();
+        ASSERT_EQ(p.NombreSommets, 4) << c.quoi;
+        for (std::size_t k = 0; k < 4; ++k)
+            EXPECT_EQ(p.Sommets[k], c.sommets[k]) << c.quoi << " vertex " << k + 1;
+    }
+}
+
+// A frame on a 400 by 400 window: origin (0, 0), unit vectors, the visible range
+// [-3, 2.5] along i and [-2, 2] along j, steps 1, graduated without numbers.
+TEST(Records, FrameAxesMarksAndTickVectors) {
+    struct Cas {
+        const char* quoi;
+        std::array<Real6, 12> valeurs;
+        std::uint16_t style;
+        int marquesJ, marquesI;
+        std::vector<Pixel16> listeJ, listeI;
+        std::array<int, 4> traits; // DxTraitJ, DyTraitJ, DxTraitI, DyTraitI
+    };
+    const std::array<Real6, 12> fr{0, 0, 1, 0, 0, 1, -3, 2.5, -2, 2, 1, 1};
+    auto avec = [&](std::initializer_list<std::pair<int, Real6>> changes) {
+        auto v = fr;
+        for (auto [k, x] : changes)
+            v[static_cast<std::size_t>(k - 1)] = x;
+        return v;
+    };
+    const Cas cas[] = {
+        {"graduated",
+         fr,
+         0,
+         4,
+         5,
+         {{200, 240}, {200, 280}, {200, 160}, {200, 120}},
+         {{160, 200}, {120, 200}, {80, 200}, {240, 200}, {280, 200}},
+         {4, 0, 0, -4}},
+        {"grid, not graduated",
+         fr,
+         kStyleNonGradue | kStyleBit11,
+         4,
+         5,
+         {{80, 240}, {80, 280}, {80, 160}, {80, 120}},
+         {{160, 280}, {120, 280}, {80, 280}, {240, 280}, {280, 280}},
+         {220, 0, 0, -160}},
+        // A grid line crosses the figure whether or not the frame is graduated.
+        {"grid, graduated",
+         fr,
+         kStyleBit11,
+         4,
+         5,
+         {{80, 240}, {80, 280}, {80, 160}, {80, 120}},
+         {{160, 280}, {120, 280}, {80, 280}, {240, 280}, {280, 280}},
+         {220, 0, 0, -160}},
+        {"oblique axis i: a 4-pixel tick along it",
+         {0, 0, 0.75, 1, 1, 0, -1, 1, -2, 2, 1, 1},
+         0,
+         4,
+         2,
+         {},
+         {},
+         {2, -3, 4, 0}},
+        {"step of exactly 1e-10: too many steps", avec({{11, 1e-10}}), 0, 0, 0, {}, {}, {}},
+        {"one step below 1e-10 stops both axes", avec({{12, 1e-11}}), 0, 0, 0, {}, {}, {}},
+        {"60 steps along i stop both axes", avec({{7, -30}, {8, 30}}), 0, 0, 0, {}, {}, {}},
+        {"50 steps along i are kept", avec({{7, -25}, {8, 25}}), 0, 4, 50, {}, {}, {}},
+        {"a negative step gives no marks along i", avec({{11, -1}}), 0, 4, 0, {}, {}, {}},
+        {"a partial step is not a mark", avec({{7, -3.9}}), 0, 4, 5, {}, {}, {}},
+    };
+    for (const Cas& c : cas) {
+        FigureVue f(400, 400);
+        const auto& v = c.valeurs;
+        const int r = f.Ajoute(
+            7, 92, "R", {v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11]},
+            {}, c.style);
+        f.Prepare();
+        const auto* d = Dessin(*f, r);
+        ASSERT_TRUE(d) << c.quoi;
+        ASSERT_EQ(d->GenreDessin, kDessinRepere);
+        const auto& rep = d->as<DessinRepere>();
+        if (v == fr && c.style == 0) {
+            EXPECT_EQ((std::array<int, 8>{rep.X1, rep.Y1, rep.X2, rep.Y2, rep.X3, rep.Y3, rep.X4,
+                                          rep.Y4}),
+                      (std::array<int, 8>{80, 200, 300, 200, 200, 280, 200, 120}));
+        }
+        EXPECT_EQ(rep.NombreMarquesJ, c.marquesJ) << c.quoi;
+        EXPECT_EQ(rep.NombreMarquesI, c.marquesI) << c.quoi;
+        for (std::size_t k = 0; k < c.listeJ.size(); ++k)
+            EXPECT_EQ(rep.MarquesJ[k], c.listeJ[k]) << c.quoi << " J " << k;
+        for (std::size_t k = 0; k < c.listeI.size(); ++k)
+            EXPECT_EQ(rep.MarquesI[k], c.listeI[k]) << c.quoi << " I " << k;
+        if (c.marquesJ + c.marquesI > 0 && c.traits != std::array<int, 4>{}) {
+            EXPECT_EQ((std::array<int, 4>{rep.DxTraitJ, rep.DyTraitJ, rep.DxTraitI, rep.DyTraitI}),
+                      c.traits)
+                << c.quoi;
+        }
+        EXPECT_EQ(rep.NombreNombres, 0) << c.quoi;
+    }
+}
+
+// Frame numbers: PasGraduation over each axis's range, zero skipped, the other
+// axis's range must hold zero strictly.
+TEST(Records, FrameNumbersAlongEachAxis) {
+    struct Nombre {
+        const char* texte;
+        Pixel16 pixel;
+        int position;
+    };
+    struct Cas {
+        const char* quoi;
+        Real6 wmin, wmax, pas;
+        std::vector<Nombre> nombres;
+        int total;
+    };
+    const std::vector<Nombre> huit = {
+        {"-8", {120, 200}, 2}, {"-4", {160, 200}, 2}, {"4", {240, 200}, 2}, {"8", {280, 200}, 2},
+        {"-8", {200, 280}, 1}, {"-4", {200, 240}, 1}, {"4", {200, 160}, 1}, {"8", {200, 120}, 1}};
+    const Cas cas[] = {
+        {"both axes", -10, 10, 1, huit, 8},
+        {"range along j above zero: axis j only", 1, 5, 1, {{"1.5", {200, 185}, 1}}, 7},
+        {"range along j from zero: axis j only", 0, 10, 1, {{"1", {200, 190}, 1}}, 9},
+        {"numbers even with a step too small for marks", -10, 10, 1e-11, huit, 8},
+    };
+    for (const Cas& c : cas) {
+        FigureVue f(400, 400);
+        const int r =
+            f.Ajoute(7, 92, "R", {0, 0, 0.25, 0, 0, 0.25, -10, 10, c.wmin, c.wmax, c.pas, c.pas},
+                     {}, kStyleRempli);
+        f.Prepare();
+        const auto& rep = Dessin(*f, r)->as<DessinRepere>();
+        ASSERT_EQ(rep.NombreNombres, c.total) << c.quoi;
+        for (std::size_t k = 0; k < c.nombres.size(); ++k) {
+            const auto& n = rep.Nombres[k];
+            EXPECT_EQ(n.Texte.view(), c.nombres[k].texte) << c.quoi << " " << k;
+            EXPECT_EQ((Pixel16{n.X, n.Y}), c.nombres[k].pixel) << c.quoi << " " << k;
+            EXPECT_EQ(n.Position, c.nombres[k].position) << c.quoi << " " << k;
+        }
+        if (c.pas < 1e-10) {
+            EXPECT_EQ(rep.NombreMarquesI, 0);
+            EXPECT_EQ(rep.NombreMarquesJ, 0);
+        }
+    }
+}
+
+// Graduated lines (code 111) on a 400 by 400 window.
+TEST(Records, GraduatedLineEndsNumbersAndMarks) {
+    struct Cas {
+        const char* quoi;
+        std::array<Real6, 5> valeurs; // origin, unit vector, step
+        std::uint16_t style;
+        int position;
+        std::array<int, 4> trait;
+        std::vector<std::string> nombres;
+        std::vector<Pixel16> positions;
+        int marques;
+        std::vector<Pixel16> premieres;
+    };
+    const std::uint16_t numerote = kStyleRempli;
+    const Cas cas[] = {
+        {"flat, graduated with numbers",
+         {0, 0, 1, 0, 1},
+         numerote,
+         2,
+         {0, 200, 400, 200},
+         {"-4", "-2", "0", "2", "4"},
+         {{40, 200}, {120, 200}, {200, 200}, {280, 200}, {360, 200}},
+         11,
+         {{200, 200}, {160, 200}, {120, 200}, {80, 200}, {40, 200}, {0, 200}, {240, 200}}},
+        {"vertical pointing down",
+         {0, 0, 0, -1, 1},
+         numerote,
+         1,
+         {200, 0, 200, 400},
+         {},
+         {},
+         11,
+         {}},
+        {"steep oblique", {0, 0, 0.6, 0.8, 1}, numerote, 3, {50, 400, 350, 0}, {}, {}, -1, {}},
+        {"outside the window, not clipped",
+         {0, 20, 1, 0, 1},
+         numerote,
+         2,
+         {0, -600, 400, -600},
+         {},
+         {},
+         -1,
+         {}},
+        {"graduated without numbers", {0, 0, 1, 0, 1}, 0, 2, {0, 200, 400, 200}, {}, {}, 11, {}},
+        {"51 marks are too many: the origin only",
+         {0, 0, 1, 0, 0.2},
+         numerote,
+         2,
+         {0, 200, 400, 200},
+         {},
+         {},
+         1,
+         {{200, 200}}},
+        {"50 marks with the origin are kept",
+         {0.1, 0, 1, 0, 0.2},
+         numerote,
+         2,
+         {0, 200, 400, 200},
+         {},
+         {},
+         50,
+         {{204, 200}}},
+        {"the window wholly behind the origin",
+         {10, 0, 1, 0, 1},
+         numerote,
+         2,
+         {0, 200, 400, 200},
+         {},
+         {},
+         15,
+         {{560, 200}, {520, 200}}},
+    };
+    for (const Cas& c : cas) {
+        FigureVue f(400, 400);
+        const auto& v = c.valeurs;
+        const int i = f.Ajoute(3, 111, "x", {v[0], v[1], 0, 0, v[2], v[3], v[4]}, {}, c.style);
+        f.Prepare();
+        const auto* d = Dessin(*f, i);
+        ASSERT_TRUE(d) << c.quoi;
+        ASSERT_EQ(d->GenreDessin, kDessinAxe) << c.quoi;
+        const auto& a = d->as<DessinAxe>();
+        EXPECT_EQ(a.Position, c.position) << c.quoi;
+        EXPECT_EQ((std::array<int, 4>{a.X1, a.Y1, a.X2, a.Y2}), c.trait) << c.quoi;
+        if (c.style == numerote && !c.nombres.empty()) {
+            ASSERT_EQ(a.NombreNombres, c.nombres.size()) << c.quoi;
+            for (std::size_t k = 0; k < c.nombres.size(); ++k) {
+                EXPECT_EQ(a.TextesNombres[k].view(), c.nombres[k]) << c.quoi;
+                EXPECT_EQ(a.PositionsNombres[k], c.positions[k]) << c.quoi;
+            }
+        }
+        if (!AvecMarquesNumeriques(c.style)) {
+            EXPECT_EQ(a.NombreNombres, 0) << c.quoi << ": no texts to paint";
+        }
+        if (c.marques >= 0) {
+            EXPECT_EQ(a.NombreMarques, c.marques) << c.quoi;
+        }
+        for (std::size_t k = 0; k < c.premieres.size(); ++k)
+            EXPECT_EQ(a.Marques[k], c.premieres[k]) << c.quoi << " mark " << k;
+    }
+}
+
+TEST(Records, PasGraduationStepChoices) {
+    struct Cas {
+        Real6 lo, hi;
+        std::vector<Real6> valeurs;
+    };
+    for (const Cas& c : {
+             Cas{-5, 5, {-4, -2, 0, 2, 4}},
+             Cas{-3, 49, {0, 10, 20, 30, 40}}, // step 10 wins as soon as it gives 5
+             Cas{0, 500, {50, 100, 150, 200, 250, 300, 350, 400, 450}},
+             Cas{0, 120, {20, 40, 60, 80, 100}}, Cas{0, 54, {10, 20, 30, 40, 50}},
+             Cas{0, 3, {0.5, 1, 1.5, 2, 2.5}}, Cas{0.9, 6.2, {}}, // no step gives 5 values
+             Cas{1e8, 1e8 + 1, {}},                               // beyond the bound once scaled
+         }) {
+        const auto g = PasGraduation(c.lo, c.hi);
+        ASSERT_EQ(g.nombre, c.valeurs.size()) << c.lo << ".." << c.hi;
+        for (std::size_t k = 0; k < c.valeurs.size(); ++k)
+            EXPECT_NEAR(g.valeurs[k], c.valeurs[k], 1e-9) << c.lo << ".." << c.hi;
+    }
+}
+
+TEST(Records, PositionCodesOfDescendingAxes) {
+    EXPECT_EQ(CodePositionMarques(-1, -2), 3);
+    EXPECT_EQ(CodePositionMarques(1, -2), 4);
+}
+
+// The closed rectangle [0, 10] x [0, 10].
+TEST(Records, DecoupeSegmentKeepsTheVisiblePartInItsDirection) {
+    struct Cas {
+        const char* quoi;
+        Real6 x1, y1, x2, y2;
+        bool visible;
+        Real6 rx1, ry1, rx2, ry2;
+    };
+    const Cas cas[] = {
+        {"a point inside", 5, 5, 5, 5, true, 5, 5, 5, 5},
+        {"a point outside", 12, 5, 12, 5, false},
+        {"inside", 1, 2, 8, 9, true, 1, 2, 8, 9},
+        {"vertical across", 5, -5, 5, 15, true, 5, 0, 5, 10},
+        {"vertical beside", 12, 1, 12, 9, false},
+        {"vertical touching the top", 5, 10, 5, 15, false},
+        {"horizontal across", -5, 5, 15, 5, true, 0, 5, 10, 5},
+        {"horizontal above", 1, 12, 9, 12, false},
+        {"out on the right", 5, 5, 15, 10, true, 5, 5, 10, 7.5},
+        {"out on the left, leaving through the top", 1, 9, -1, 19, true, 1, 9, 0.8, 10},
+        {"from the left border out on the right", 0, 5, 15, 8, true, 0, 5, 10, 7},
+        {"the outside end first", 15, 8, 5, 5, true, 10, 6.5, 5, 5},
+        {"both out, crossing a corner region", -1, 5, 5, 12, true, 0, 5 + 7.0 / 6, 1.0 / 7 * 23,
+         10},
+        {"through two corners", -5, -5, 15, 15, true, 0, 0, 10, 10},
+        {"both out, backwards", 15, 15, -5, -5, true, 10, 10, 0, 0},
+    };
+    for (const Cas& c : cas) {
+        Real6 x1 = c.x1, y1 = c.y1, x2 = c.x2, y2 = c.y2;
+        ASSERT_EQ(DecoupeSegment(0, 10, 0, 10, x1, y1, x2, y2), c.visible) << c.quoi;
+        if (!c.visible)
+            continue;
+        EXPECT_NEAR(x1, c.rx1, 1e-9) << c.quoi;
+        EXPECT_NEAR(y1, c.ry1, 1e-9) << c.quoi;
+        EXPECT_NEAR(x2, c.rx2, 1e-9) << c.quoi;
+        EXPECT_NEAR(y2, c.ry2, 1e-9) << c.quoi;
+    }
+    // Touching one corner only: a single point, either answer, but no wrong segment.
+    Real6 x1 = -5, y1 = 5, x2 = 5, y2 = 15;
+    if (DecoupeSegment(0, 10, 0, 10, x1, y1, x2, y2)) {
+        EXPECT_EQ((std::array<Real6, 4>{x1, y1, x2, y2}), (std::array<Real6, 4>{0, 10, 0, 10}));
+    }
+}
+
+TEST(Records, LineEquationTextsOfEachForm) {
+    FigureVue f;
+    struct Cas {
+        std::uint8_t code;
+        Real6 a, b, c, decimales;
+        const char* texte;
+    };
+    for (const Cas& c : {
+             Cas{98, 1, 0, 3, 2, "X= 3"},
+             Cas{98, 0, 1, -2, 1, "Y= -2"},
+             Cas{99, 0, 1, 4, 0, "Y= 4"},
+             Cas{99, 1, 0, 2.5, 1, "X= 2.5"},
+             Cas{98, 0, 0, 5, 0, "Y= 5"},
+             Cas{98, -1, 3, 5, 0, "-X +3 Y = 5"},
+             Cas{98, -2, -3, 5, 0, "-2 X -3 Y = 5"},
+             Cas{98, 1, 1, 0, 0, "X +Y = 0"},
+             Cas{98, 1, -1, 5, 1, "X -Y = 5"},
+             Cas{98, 2.26, 1, 0.5, 1, "2.3 X +Y = 0.5"},
+             Cas{99, 1, 2, 1, 1, "Y = -0.5 X +0.5"},
+             Cas{99, -1, 1, 3, 2, "Y = X +3"},
+             Cas{99, -1, 1, 0.4, 0, "Y = X"},
+             Cas{99, 2, -1, 3, 0, "Y = 2 X -3"},
+         }) {
+        const int i = f.Ajoute(17, c.code, "", {0, 0, c.decimales, c.a, c.b, c.c});
+        EXPECT_EQ(TexteEquationDroite(*f, i).view(), c.texte)
+            << int(c.code) << ": " << c.a << ", " << c.b << ", " << c.c;
+    }
+}
+
+// Displays of each code in a 400 by 300 window with a 40-pixel display band.
+TEST(Records, DisplayNamesValuesAndPlaces) {
+    FigureVue f;
+    f->HauteurZoneAffichages = 40;
+    const int longueur = f.Ajoute(8, 115, "longueur", {3.14159});
+    const int m = f.Ajoute(1, 1, "M", {1, 1});
+    const int a = f.Ajoute(1, 1, "A", {0, 0});
+    const int b = f.Ajoute(1, 1, "B", {1, 0});
+    const int c = f.Ajoute(1, 1, "C", {0, 1});
+    // Numbers read by the variable parts of text displays.
+    f.Ajoute(8, 115, "d", {4});
+    f.Ajoute(8, 115, "x", {3});
+    struct Cas {
+        const char* quoi;
+        std::uint8_t code;
+        const char* nom; // a text display's label follows its name
+        std::vector<Real6> valeurs;
+        std::vector<int> antecedents;
+        bool valide, degres;
+        int X, Y;
+        const char *nom1, *nom2, *nom3, *fixe, *valeur;
+    };
+    const Cas cas[] = {
+        {"number, names cut to 4",
+         96,
+         "a",
+         {50.4, 20.6, 2},
+         {longueur},
+         true,
+         false,
+         50,
+         21,
+         "long",
+         "",
+         "",
+         "",
+         "3.14"},
+        {"invalid number",
+         96,
+         "a",
+         {50, 20, 2},
+         {longueur},
+         false,
+         false,
+         50,
+         20,
+         "long",
+         "",
+         "",
+         "",
+         " *"},
+        {"coordinates",
+         97,
+         "a",
+         {0, 5, 2, 1.5, -2},
+         {4, m},
+         true,
+         false,
+         0,
+         5,
+         "M",
+         "",
+         "",
+         "",
+         "(1.5,-2)"},
+        {"area", 175, "a", {10, 10, 0, 6}, {a, b, c}, true, false, 10, 10, "A", "B", "C", "", "6"},
+        {"angle in degrees",
+         176,
+         "a",
+         {10, 10, 1, 45},
+         {a, b, c},
+         true,
+         true,
+         10,
+         10,
+         "A",
+         "B",
+         "C",
+         "",
+         "45\xB0"},
+        {"angle in radians",
+         176,
+         "a",
+         {10, 10, 3, 0.7854},
+         {a, b, c},
+         true,
+         false,
+         10,
+         10,
+         "A",
+         "B",
+         "C",
+         "",
+         "0.785"},
+        {"text", 178, "t Bonjour", {10, 10}, {}, true, false, 10, 10, "", "", "", "Bonjour", ""},
+        {"invalid text",
+         178,
+         "t Bonjour",
+         {10, 10},
+         {},
+         false,
+         false,
+         10,
+         10,
+         "",
+         "",
+         "",
+         "Bonjour",
+         ""},
+        {"text and value",
+         178,
+         "t Aire = val(x*2,1) cm",
+         {10, 10},
+         {},
+         true,
+         false,
+         10,
+         10,
+         "",
+         "",
+         "",
+         "Aire = ",
+         "6 cm"},
+        {"value inside a formula",
+         178,
+         "t Longueur \\AB=val(d,2)\\",
+         {10, 10},
+         {},
+         true,
+         false,
+         10,
+         10,
+         "",
+         "",
+         "",
+         "Longueur ",
+         "\\AB=4\\"},
+        {"value after a whole formula",
+         178,
+         "t \\a\\ val(d,2)",
+         {10, 10},
+         {},
+         true,
+         false,
+         10,
+         10,
+         "",
+         "",
+         "",
+         "\\a\\ ",
+         "4"},
+        {"value only", 178, "t val(d,1)", {10, 10}, {}, true, false, 10, 10, "", "", "", "", "4"},
+        {"at the right edge",
+         96,
+         "a",
+         {390, 26, 2},
+         {longueur},
+         true,
+         false,
+         390,
+         26,
+         "long",
+         "",
+         "",
+         "",
+         "3.14"},
+    };
+    for (const Cas& k : cas) {
+        const int i = f.Ajoute(17, k.code, k.nom, {}, {});
+        auto& o = f->ObjetsFigure[static_cast<std::size_t>(i)];
+        o.IndiceValeur = static_cast<std::uint16_t>(f->ValeursUtilisees + 1);
+        o.NombreValeurs = static_cast<std::uint8_t>(k.valeurs.size());
+        for (Real6 v : k.valeurs)
+            f->PoolValeurs[++f->ValeursUtilisees] = v;
+        o.DebutAntecedents = static_cast<std::uint16_t>(f->AntecedentsUtilises + 1);
+        o.NombreAntecedents = static_cast<std::uint8_t>(k.antecedents.size());
+        for (int n : k.antecedents)
+            f->PoolAntecedents[++f->AntecedentsUtilises] = static_cast<std::uint8_t>(n);
+        o.NonValide = !k.valide;
+        if (k.degres)
+            o.Drapeaux |= kDrapeauDegres;
+        f.Prepare();
+        const auto* r = Dessin(*f, i);
+        ASSERT_TRUE(r) << k.quoi;
+        ASSERT_EQ(r->GenreDessin, kDessinAffichage);
+        const auto& aff = r->as<DessinAffichage>();
+        EXPECT_EQ((std::array<int, 2>{aff.X, aff.Y}), (std::array<int, 2>{k.X, k.Y})) << k.quoi;
+        EXPECT_EQ(aff.TexteValeur.view(), k.valeur) << k.quoi;
+        if (k.code == 178) {
+            EXPECT_EQ(aff.TexteFixe.view(), k.fixe) << k.quoi;
+        } else {
+            EXPECT_EQ(aff.Nom1.view(), k.nom1) << k.quoi;
+            EXPECT_EQ(aff.Nom2.view(), k.nom2) << k.quoi;
+            EXPECT_EQ(aff.Nom3.view(), k.nom3) << k.quoi;
+        }
+        if (k.code == 96 || k.code == 97) {
+            EXPECT_EQ(aff.NomRepere.view(), "") << k.quoi << ": no user frame";
+        }
+    }
+}
+
+// A text display measured in cells of 8 by 15 pixels, and three times as wide
+// and high (26/8, 45/15) with thick lines.
+TEST(Records, TextDisplayExtents) {
+    struct Cas {
+        const char* nom;
+        bool epais;
+        int largeurTexte, largeurValeur, basTexte, basValeur, totale, hauteur;
+    };
+    for (const Cas& c : {Cas{"t Bonjour", false, 56, 0, 15, 0, 56, 15},
+                         Cas{"t Aire = val(x*2,1) cm", false, 56, 32, 15, 15, 88, 15},
+                         Cas{"t Aire = val(x*2,1) cm", true, 182, 104, 45, 45, 286, 45},
+                         Cas{"t val(x,1)", false, 0, 8, 0, 15, 8, 15}}) {
+        FigureVue f;
+        f->HauteurZoneAffichages = 40;
+        f->TraitsEpais = c.epais;
+        f.Ajoute(8, 115, "x", {3});
+        const int i = f.Ajoute(17, 178, c.nom, {10, 10});
+        f.Prepare();
+        ASSERT_TRUE(Dessin(*f, i)) << c.nom;
+        const auto& a = Dessin(*f, i)->as<DessinAffichage>();
+        EXPECT_EQ((std::array<int, 6>{a.LargeurTexte, a.LargeurValeur, a.BasTexte, a.BasValeur,
+                                      a.LargeurTotale, a.HauteurTotale}),
+                  (std::array<int, 6>{c.largeurTexte, c.largeurValeur, c.basTexte, c.basValeur,
+                                      c.totale, c.hauteur}))
+            << c.nom << (c.epais ? " thick" : "");
+        EXPECT_EQ(a.HautMin, 0);
+    }
+}
+
+// A coordinates display names its frame only when the figure has a frame of its own.
+TEST(Records, CoordinateDisplaysNameTheirFrame) {
+    FigureVue f;
+    f->HauteurZoneAffichages = 40;
+    const int m = f.Ajoute(1, 1, "M", {1, 1});
+    const int r = f.Ajoute(7, 92, "R", {0, 0, 1, 0, 0, 1, -3, 3, -2, 2, 1, 1});
+    const int dansR = f.Ajoute(17, 97, "", {10, 10, 2, 1.5, -2}, {r, m});
+    const int dansRoxy = f.Ajoute(17, 97, "", {10, 10, 2, 1.5, -2}, {4, m});
+    const int faux = f.Ajoute(17, 178, "t v=val(2,12)", {10, 10});
+    f.Prepare();
+    EXPECT_EQ(Dessin(*f, dansR)->as<DessinAffichage>().NomRepere.view(), "R");
+    EXPECT_EQ(Dessin(*f, dansR)->as<DessinAffichage>().TexteValeur.view(), "(1.5,-2)");
+    EXPECT_EQ(Dessin(*f, dansRoxy)->as<DessinAffichage>().NomRepere.view(), "Roxy");
+    EXPECT_FALSE(Dessin(*f, faux)) << "a variable part that cannot be written";
+}
+
+// Every record starts with copies of the object's style, curve flag and limiting
+// cadre; an object whose code is not drawable keeps whatever record it had.
+TEST(Records, HeaderCopiesAndObjectsThatAreNotDrawable) {
+    FigureVue f;
+    const int a = f.Ajoute(1, 1, "A", {0, 0});
+    const int b = f.Ajoute(1, 1, "B", {1, 1});
+    const int s = f.Ajoute(2, 47, "s", {}, {a, b}, 0x0204);
+    f->ObjetsFigure[std::size_t(s)].CadreLimite = 12;
+    const int k = f.Ajoute(16, 58, "k", {0, 2});
+    f.Echantillons(k, {{1, 1}, {2, 2}});
+    f.Prepare();
+    const auto* d = Dessin(*f, s);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->Style, 0x0204);
+    EXPECT_FALSE(d->EstCourbe);
+    EXPECT_EQ(d->CadreLimite, 12);
+    EXPECT_EQ(d->GenreDessin, kDessinTrait);
+    ASSERT_TRUE(Dessin(*f, k));
+    EXPECT_TRUE(Dessin(*f, k)->EstCourbe);
+    EXPECT_EQ(Dessin(*f, k)->GenreDessin, kDessinCourbe);
+
+    f->ObjetsFigure[std::size_t(s)].CodeConstruction = 115; // a number: never drawn
+    SlotValeur(*f, b, 1) = 2;
+    CalculeDessinObjet(*f, s);
+    EXPECT_EQ(Dessin(*f, s), d) << "the record stays as it was";
+    EXPECT_EQ(d->as<DessinQuatre>().X2, XFenetre(*f, 1));
+}
+
 } // namespace
 } // namespace kormila
