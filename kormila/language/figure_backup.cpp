@@ -17,6 +17,8 @@ inline constexpr UINT kMinuterieHorloge = 271;
 struct Sauvegarde {
     std::unique_ptr<Figure> record;
     Figure* source = nullptr;
+    // The backup holds the traces and dialog the reset would have freed.
+    bool tables = false;
 };
 
 // One stack for all figures, as the engine's data is shared by its callers.
@@ -74,7 +76,8 @@ void SauveEtatFigure(Figure& figure) {
 
 void RestaureEtatFigure(Figure& figure) {
     auto& pile = Pile();
-    if (pile.empty())
+    // Another figure's backup is never copied over this one.
+    if (pile.empty() || pile.back().source != &figure)
         return;
     Sauvegarde s = std::move(pile.back());
     pile.pop_back();
@@ -84,10 +87,20 @@ void RestaureEtatFigure(Figure& figure) {
     if (figure.Prototypes && figure.Prototypes != b.Prototypes &&
         ServicePrototypes().LibereTablePrototypes)
         ServicePrototypes().LibereTablePrototypes(figure);
-    if (figure.TableTraces && figure.TableTraces != b.TableTraces && Vue().LibereTableTraces)
-        Vue().LibereTableTraces(figure.TableTraces);
-    if (figure.DialogueFigure != b.DialogueFigure)
-        delete figure.DialogueFigure;
+    // A shared block the operation replaced: the one the backup names may have
+    // been freed with it, so the figure keeps the live one. One it made where
+    // there was none goes.
+    TableTracesFigure* traces = figure.TableTraces;
+    if (traces && (s.tables ? traces != b.TableTraces : !b.TableTraces) && Vue().LibereTableTraces)
+        Vue().LibereTableTraces(traces);
+    DescriptionDialogue* dialogue = figure.DialogueFigure;
+    if (dialogue && (s.tables ? dialogue != b.DialogueFigure : !b.DialogueFigure)) {
+        delete dialogue;
+        dialogue = nullptr;
+    }
+    TableDessinsFigure* dessins = figure.TableDessins;
+    char* texteErrone = figure.TexteErrone;
+    const bool texteErroneGarde = figure.TexteErroneGarde;
     const bool horlogeAvant = figure.HorlogeActive;
     const std::uint16_t periodeAvant = figure.PeriodeHorloge;
 
@@ -97,6 +110,16 @@ void RestaureEtatFigure(Figure& figure) {
     figure = b;
     if (b.ProprietaireFigure == &b)
         figure.ProprietaireFigure = &figure;
+    if (b.TableTraces && !s.tables)
+        figure.TableTraces = traces;
+    if (b.DialogueFigure && !s.tables)
+        figure.DialogueFigure = dialogue;
+    if (dessins)
+        figure.TableDessins = dessins;
+    if (texteErrone != b.TexteErrone) {
+        figure.TexteErrone = texteErrone;
+        figure.TexteErroneGarde = texteErroneGarde;
+    }
     figure.BlocPoints = bloc;
     if (bloc && b.BlocPoints)
         std::copy_n(b.BlocPoints, kLimitePoints, bloc);
@@ -121,6 +144,7 @@ void RestaureEtatFigure(Figure& figure) {
 
 void SauveEtatFigureAvantRemise(Figure& figure) {
     SauveEtatFigure(figure);
+    Pile().back().tables = true;
     figure.Prototypes = nullptr;
     figure.TableTraces = nullptr;
     figure.DialogueFigure = nullptr;
