@@ -34,10 +34,13 @@ constexpr std::uint16_t kMotifNonPrecise = 416;
 constexpr std::uint16_t kLimiteInvalide = 516;
 constexpr std::uint16_t kCreationNonValidesInterdite = 515;
 constexpr std::uint16_t kExisteDeja = 522;
+constexpr std::uint16_t kDonneeManquante = 523;
 constexpr std::uint16_t kDroiteAvecRepere = 527;
 constexpr std::uint16_t kDoitResterLibre = 530;
 constexpr std::uint16_t kPiloteVariable = 538;
 constexpr std::uint16_t kCreeDeuxFois = 543;
+constexpr std::uint16_t kTropDeCreations = 553;
+constexpr std::uint16_t kNomSansLettre = 622;
 constexpr std::uint16_t kNomGenant = 560;
 constexpr std::uint16_t kListesInegales = 586;
 constexpr std::uint16_t kTitreNonValide = 595;
@@ -49,6 +52,12 @@ constexpr UINT kMB_ICONSTOP = 0x0010;
 
 bool Saine(const ContexteCreation& d) {
     return d.ErreurCreation < kLimiteInvalide;
+}
+
+// A request refused before anything is made.
+void RefuseDemande(Figure& f, ContexteCreation& d, std::uint16_t erreur) {
+    d.ErreurCreation = erreur;
+    SignaleErreurCreation(f.FenetreHote, d.ErreurCreation, {}, f.CreationNonValides);
 }
 
 bool SurDeuxPoints(std::uint8_t code) {
@@ -482,7 +491,14 @@ void CreationDepuis(Figure& f, ContexteCreation& d, const ObjetFigure& prepare,
 
 void CreationPointsLibres(Figure& f, ContexteCreation& d) {
     const ObjetFigure prepare = d.NouvelObjet;
-    Texte noms = TexteDe(d.DonneesCreation.view().substr(0, 80));
+    // Names beyond the 80 characters the list may hold would be lost, or one
+    // cut in two would make another point: the list is refused whole.
+    std::string_view liste = d.DonneesCreation.view();
+    while (!liste.empty() && (liste.back() == ' ' || liste.back() == ','))
+        liste.remove_suffix(1);
+    if (liste.size() > 80)
+        return RefuseDemande(f, d, kTropDeCreations);
+    Texte noms = TexteDe(liste);
     for (bool premier = true;; premier = false) {
         const auto nom = PreleveNom(noms);
         if (nom.empty()) {
@@ -513,6 +529,10 @@ void CreationDeuxIntersections(Figure& f, ContexteCreation& d) {
     Texte reste = TexteDe(pv == std::string::npos ? donnees : donnees.substr(pv + 1));
     const auto premier = PreleveNom(reste);
     const auto second = PreleveNom(reste);
+    // Two curves meet in two points named here at most; a name left over or
+    // what is no name would be dropped without a word.
+    if (!premier.empty() && !reste.empty())
+        return RefuseDemande(f, d, PreleveNom(reste).empty() ? kNomSansLettre : kTropDeCreations);
     const ObjetFigure prepare = d.NouvelObjet;
     PremiereIntersection = true;
     CreationDepuis(f, d, prepare, commun + std::string(premier.view()));
@@ -566,6 +586,11 @@ void CreationImagesListes(Figure& f, ContexteCreation& d) {
         }
         paires.emplace_back(std::string(a.view()), std::string(b.view()));
     }
+    // What is left of a list is no name; no pair at all is a missing datum.
+    if (!l1.empty() || !l2.empty())
+        return RefuseDemande(f, d, kNomSansLettre);
+    if (paires.empty())
+        return RefuseDemande(f, d, kDonneeManquante);
     const ObjetFigure prepare = d.NouvelObjet;
     for (const auto& [a, b] : paires) {
         CreationDepuis(f, d, prepare, commun + a + ";" + b + fin);

@@ -316,6 +316,189 @@ TEST_F(Creation, SeveralObjectsFromOneRequest) {
     EXPECT_TRUE(test::Etat(*f) == etat);
 }
 
+// A request for several objects that cannot be made whole makes none of them,
+// and says why once; lists the engine can read make every object they name.
+TEST_F(Creation, ARequestForSeveralObjectsIsMadeWholeOrRefused) {
+    Carre();
+    ASSERT_EQ(Demande(48, "Uoxy;A;1;c1"), 0);
+    ASSERT_EQ(Demande(48, "Uoxy;B;1;c2"), 0);
+    static std::vector<std::string> boites;
+    Fenetres().MessageBox = [](HWND, const char* texte, const char* legende, UINT) {
+        boites.push_back(std::string(legende) + "|" + texte);
+        return kIDOK;
+    };
+    std::string quatreVingts; // 20 names in exactly 80 characters
+    for (int i = 10; i < 30; ++i)
+        quatreVingts += " Q" + std::to_string(i);
+    ASSERT_EQ(quatreVingts.size(), 80u);
+    struct Cas {
+        const char* id;
+        std::uint8_t code;
+        std::string donnees;
+        std::uint16_t erreur;
+        const char* boite; // what the one box says; none when made
+        int nouveaux;
+    };
+    const Cas cas[] = {
+        {"a segment named twice", 47, "ABBA", 543,
+         "ERREUR|[BA] ne peut pas \xEAtre cr\xE9\xE9 2 fois", 0},
+        {"a line named twice", 38, "ABAB", 543, "ERREUR|(AB) ne peut pas \xEAtre cr\xE9\xE9 2 fois",
+         0},
+        {"half-lines both ways are two", 46, "ABBA", 0, nullptr, 2},
+        {"image lists that hold no name", 29, "A;1B;1C", 622,
+         "ERREUR|Le nom d'un objet doit commencer par une lettre.", 0},
+        {"what is left of an image list is no name", 29, "A;B-C;B1", 622,
+         "ERREUR|Le nom d'un objet doit commencer par une lettre.", 0},
+        {"image lists without names", 29, "A;;", 523,
+         "ERREUR|Il manque une donn\xE9"
+         "e.",
+         0},
+        {"a third intersection point", 16, "c1;c2;M N P", 553,
+         "ERREUR|Trop de cr\xE9"
+         "ations",
+         0},
+        {"an intersection name followed by no name", 16, "c1;c2;M-N", 622,
+         "ERREUR|Le nom d'un objet doit commencer par une lettre.", 0},
+        {"free points filling the 80 characters", 1, quatreVingts, 0, nullptr, 20},
+        {"free points past the 80 characters", 1, quatreVingts + "Z", 553,
+         "ERREUR|Trop de cr\xE9"
+         "ations",
+         0},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.id);
+        SauveEtatFigure(*f); // each case on the same figure
+        boites.clear();
+        const std::string avant = test::Etat(*f);
+        const int nombre = f->NombreObjets;
+        EXPECT_EQ(Demande(c.code, c.donnees), c.erreur);
+        EXPECT_EQ(f->NombreObjets, nombre + c.nouveaux);
+        if (c.boite) {
+            EXPECT_TRUE(test::Etat(*f) == avant);
+            ASSERT_EQ(boites.size(), 1u);
+            EXPECT_EQ(boites[0], c.boite);
+        } else {
+            EXPECT_TRUE(boites.empty());
+        }
+        RestaureEtatFigure(*f);
+    }
+}
+
+TEST_F(Creation, InvalidObjectBoxesNameTheObjectAndItsReason) {
+    struct Boite {
+        std::string legende, texte;
+        UINT style;
+    };
+    static std::vector<Boite> boites;
+    static int reponse;
+    Fenetres().MessageBox = [](HWND, const char* texte, const char* legende, UINT style) {
+        boites.push_back({legende, texte, style});
+        return reponse;
+    };
+    struct Cas {
+        const char* id;
+        std::uint16_t erreur;
+        bool autorise;
+        int reponse;
+        std::uint16_t resultat;
+        const char* legende;
+        const char* texte;
+        UINT style;
+    };
+    const Cas cas[] = {
+        {"confirmed", 431, true, kIDYES, 0, "Objet actuellement non valide : M",
+         "(les deux cercles ne sont pas s\xE9"
+         "cants)\r\n\r\nConfirmez-vous la cr\xE9"
+         "ation? (O/N):",
+         kMB_YESNO | kMB_TASKMODAL},
+        {"not confirmed", 431, true, kIDNO, kErreurRefusee, "Objet actuellement non valide : M",
+         "(les deux cercles ne sont pas s\xE9"
+         "cants)\r\n\r\nConfirmez-vous la cr\xE9"
+         "ation? (O/N):",
+         kMB_YESNO | kMB_TASKMODAL},
+        {"not allowed", 431, false, kIDOK, kErreurRefusee,
+         "Cr\xE9"
+         "ation d'objets non valides interdite",
+         "  Objet actuellement non valide : M\r\n\r\n(les deux cercles ne sont pas s\xE9"
+         "cants)",
+         kMB_OK | 0x0010 | kMB_TASKMODAL},
+        {"not allowed, cut to 80", 438, false, kIDOK, kErreurRefusee,
+         "Cr\xE9"
+         "ation d'objets non valides interdite",
+         "  Objet actuellement non valide : M\r\n\r\n(la droite est non valide: points confond",
+         kMB_OK | 0x0010 | kMB_TASKMODAL},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.id);
+        boites.clear();
+        reponse = c.reponse;
+        std::uint16_t e = c.erreur;
+        SignaleErreurCreation(nullptr, e, "M", c.autorise);
+        EXPECT_EQ(e, c.resultat);
+        ASSERT_EQ(boites.size(), 1u);
+        EXPECT_EQ(boites[0].legende, c.legende);
+        EXPECT_EQ(boites[0].texte, c.texte);
+        EXPECT_EQ(boites[0].style, c.style);
+    }
+}
+
+// A backup goes back only onto the figure it was taken from, and never puts
+// back a shared block that the failed operation replaced (and so freed).
+TEST_F(Creation, ARestoreKeepsToItsFigureAndToLiveSharedBlocks) {
+    test::FigureDeTest g; // binds the services afresh
+    static int liberees;
+    liberees = 0;
+    const ServicesVue vue = Vue();
+    Vue().LibereTableTraces = [](TableTracesFigure*& t) {
+        ++liberees;
+        t = nullptr;
+    };
+    static char octets[2];
+    auto* ancienne = reinterpret_cast<TableTracesFigure*>(&octets[0]);
+    auto* nouvelle = reinterpret_cast<TableTracesFigure*>(&octets[1]);
+
+    Carre();
+    const std::string gAvant = test::Etat(*g);
+    SauveEtatFigure(*f);
+    ASSERT_EQ(Demande(47, "AB"), 0);
+    RestaureEtatFigure(*g);
+    EXPECT_TRUE(test::Etat(*g) == gAvant);
+    EXPECT_EQ(ProfondeurSauvegardes(), 1u);
+    RestaureEtatFigure(*f);
+    EXPECT_EQ(Objet("[AB]"), 0);
+
+    f->TableTraces = ancienne;
+    f->DialogueFigure = new DescriptionDialogue{};
+    f->TexteErrone = DupliqueTexteFigure("avant");
+    SauveEtatFigure(*f);
+    ASSERT_EQ(Demande(47, "AB"), 0);
+    f->TableTraces = nouvelle; // the old table freed on the way
+    delete f->DialogueFigure;
+    f->DialogueFigure = new DescriptionDialogue{};
+    DescriptionDialogue* dialogue = f->DialogueFigure;
+    LibereTexteFigure(f->TexteErrone);
+    f->TexteErrone = DupliqueTexteFigure("pendant");
+    RestaureEtatFigure(*f);
+    EXPECT_EQ(Objet("[AB]"), 0);
+    EXPECT_EQ(f->TableTraces, nouvelle);
+    EXPECT_EQ(f->DialogueFigure, dialogue);
+    EXPECT_STREQ(f->TexteErrone, "pendant");
+    EXPECT_EQ(liberees, 0);
+
+    // A table made where there was none goes with the failure.
+    f->TableTraces = nullptr;
+    SauveEtatFigure(*f);
+    f->TableTraces = nouvelle;
+    RestaureEtatFigure(*f);
+    EXPECT_EQ(f->TableTraces, nullptr);
+    EXPECT_EQ(liberees, 1);
+
+    delete f->DialogueFigure;
+    f->DialogueFigure = nullptr;
+    LibereTexteFigure(f->TexteErrone);
+    Vue() = vue;
+}
+
 TEST_F(Creation, RedefinitionChecks) {
     Carre();
     ASSERT_EQ(Demande(1, "F"), 0);
