@@ -11,7 +11,9 @@ namespace kormila {
 // Pushes a copy of the figure with its own point block and its own copies of the
 // comment and deferred-paragraph texts; the other tables stay shared.
 void SauveEtatFigure(Figure& figure);
-// Copies the newest backup back over the figure and drops it; nothing without one.
+// Copies the newest backup back over the figure and drops it; nothing without one
+// or when it was taken from another figure. A shared block the operation
+// replaced stays as it is now.
 // What the failed operation acquired and the backup does not hold (a prototype
 // table, a trace table) is freed, and the clock timer follows the restored flag.
 void RestaureEtatFigure(Figure& figure);
