@@ -9,6 +9,7 @@
 
 #include "accessors.h"
 #include "change_fixture.h"
+#include "computation.h"
 #include "datum_values.h"
 #include "error_report.h"
 #include "figure_fixture.h"
@@ -438,6 +439,7 @@ TEST_F(SuppressionParCommande, DeletionAndProtectionRows) {
              EXPECT_EQ(Noms(), "B");
              ASSERT_TRUE(Commande(146, {9, 250}));
              EXPECT_TRUE(EstProtege(o(9)));
+             EXPECT_EQ(o(250).Drapeaux, 0) << "no flag written past the objects";
              EXPECT_EQ(f->NombreObjets, 9);
          }},
         {"limiting cadres: cleared when deleted, renumbered when moved down",
@@ -547,6 +549,192 @@ TEST_F(SuppressionParCommande, DeletionAndProtectionRows) {
             Boites().clear();
         },
         [] { AfficherErreurs = true; });
+    InitFrigo();
+}
+
+// What the renumbering, the dependency pass and the repaint do beyond the
+// cases above, on A (9), B (10), [AB] (11) and the circle C (12).
+TEST_F(SuppressionParCommande, DependentsRenumberingAndRepaint) {
+    GardeServices<ServicesVue> vue{Vue()};
+    static int repeints = 0;
+    Vue().RedessineBrutal = [](Figure&) { ++repeints; };
+    auto o = [&](int i) -> ObjetFigure& { return f->ObjetsFigure[std::size_t(i)]; };
+    auto refuse = [&](const std::vector<int>& objets, const char* nom) {
+        EXPECT_FALSE(Commande(140, objets));
+        ASSERT_EQ(Boites().size(), 1u);
+        EXPECT_EQ(Boites()[0].texte, Cp(std::string("La suppression de ") + nom +
+                                        " entraînerait\ncelle d'un objet protégé."));
+        EXPECT_EQ(repeints, 0);
+    };
+    const std::vector<CasJoue> cas = {
+        {"a later segment keeps its ends through the renumbering",
+         [&] {
+             ASSERT_EQ(Execute({"E point libre", "F point libre", "Segment [AF]"}), 0);
+             ASSERT_TRUE(Commande(140, {13}));
+             EXPECT_EQ(Noms(), "A,B,AB,C,F,AF");
+             EXPECT_EQ(Antecedent1(*f, 14), 9);
+             EXPECT_EQ(Antecedent2(*f, 14), 13);
+         }},
+        {"the check extends the set with every dependent",
+         [&] {
+             Ensemble e;
+             e.set(9);
+             ASSERT_TRUE(VerifieSuppression(*f, e));
+             Ensemble attendu;
+             attendu.set(9).set(11).set(12);
+             EXPECT_EQ(e, attendu);
+         }},
+        {"one object deleted alone keeps the values and names after it",
+         [&] {
+             ASSERT_EQ(Execute({"E point libre", "   Objet libre E, paramètres: 7, 8",
+                                "F point libre", "   Objet libre F, paramètres: 5, 6"}),
+                       0);
+             const auto noms = f->NomsUtilises;
+             SupprimeObjet(*f, 13);
+             EXPECT_EQ(Noms(), "A,B,AB,C,F");
+             EXPECT_EQ(ValeurObjet1(*f, 13), 5);
+             EXPECT_EQ(ValeurObjet2(*f, 13), 6);
+             EXPECT_EQ(f->NomsUtilises, noms - 1);
+         }},
+        {"a protected circle on a point of the set names that point",
+         [&] {
+             ASSERT_EQ(Execute({"M milieu du segment [AB]", "D cercle de centre A passant par M",
+                                "Objets protégés: D"}),
+                       0);
+             refuse({9}, "A");
+         }},
+        {"two protected dependents: one box",
+         [&] {
+             ASSERT_EQ(Execute({"C2 cercle de centre B passant par A", "Objets protégés: C, C2"}),
+                       0);
+             refuse({9}, "A");
+         }},
+        {"deleting the point a protected circle passes through names it",
+         [&] {
+             ASSERT_EQ(Ligne("Objets protégés: C"), 0);
+             refuse({10}, "B");
+         }},
+        {"a point stuck to a deleted point is no dependent",
+         [&] {
+             ASSERT_EQ(Execute({"E point libre", "Objets protégés: E"}), 0);
+             o(13).PointColle = 9;
+             ASSERT_TRUE(Commande(140, {9}));
+             EXPECT_EQ(Noms(), "B,E");
+             EXPECT_EQ(o(10).PointColle, 0);
+             EXPECT_TRUE(Boites().empty());
+         }},
+        {"an object limited by a deleted cadre is no dependent",
+         [&] {
+             ASSERT_EQ(
+                 Execute({"K cadre de diagonale [AB]", "E point libre", "Objets protégés: E"}), 0);
+             o(14).CadreLimite = 13;
+             ASSERT_TRUE(Commande(140, {13}));
+             EXPECT_EQ(Noms(), "A,B,AB,C,E");
+             EXPECT_EQ(o(13).CadreLimite, 0);
+         }},
+        {"the objects a cadre limits lose the limit, the cadre deleted or a dependent",
+         [&] {
+             for (int choisi : {15, 13}) {
+                 SCOPED_TRACE(choisi);
+                 Reprend();
+                 ASSERT_EQ(Execute({"P point libre", "Q point libre", "K cadre de diagonale [PQ]"}),
+                           0);
+                 for (int i : {9, 11, 12})
+                     o(i).CadreLimite = 15;
+                 ASSERT_TRUE(Commande(140, {choisi}));
+                 EXPECT_EQ(Noms(), choisi == 15 ? "A,B,AB,C,P,Q" : "A,B,AB,C,Q");
+                 for (int i : {9, 11, 12})
+                     EXPECT_EQ(o(i).CadreLimite, 0) << i;
+             }
+         }},
+        {"no snapshot: nothing deleted, shown, marked or repainted",
+         [&] {
+             GardeServices<ServicesAnnulation> garde{Annulation()};
+             Annulation().MetAuFrigo = [](Figure&, const Figure&) { return false; };
+             EXPECT_FALSE(Commande(140, {9}));
+             EXPECT_EQ(Noms(), "A,B,AB,C");
+             EXPECT_TRUE(Boites().empty());
+             EXPECT_FALSE(f->Modifiee);
+             EXPECT_EQ(repeints, 0);
+         }},
+        {"a deletion repaints once; protecting does not repaint",
+         [&] {
+             ASSERT_TRUE(Commande(140, {12}));
+             EXPECT_EQ(repeints, 1);
+             ASSERT_TRUE(Commande(146, {9}));
+             ASSERT_TRUE(Commande(159, {9}));
+             EXPECT_EQ(repeints, 1);
+         }},
+        {"the history deletion of an empty set or of Roxy alone changes nothing",
+         [&] {
+             SupprimeEnsemble(*f, {});
+             Ensemble roxy;
+             roxy.set(4);
+             SupprimeEnsemble(*f, roxy);
+             EXPECT_EQ(Noms(), "A,B,AB,C");
+             EXPECT_EQ(NomObjet(*f, 4).view(), "Roxy");
+         }},
+        {"the history line deleting the last display closes its zone",
+         [&] {
+             ASSERT_EQ(Execute({"a = 2", "v affichage du scalaire a (2 décimales)",
+                                "Hauteur de la zone des affichages: 60"}),
+                       0);
+             ASSERT_EQ(Ligne("Supprimer v"), 0);
+             EXPECT_EQ(f->HauteurZoneAffichages, 0);
+         }},
+        {"expression lists follow; a list naming nothing is left alone",
+         [&] {
+             ASSERT_EQ(Execute({"E point libre", "a = 2", "b = a*2", "c = b+1",
+                                "D cercle de centre A et de rayon 3 (unité Uoxy)"}),
+                       0);
+             ASSERT_TRUE(Commande(140, {13}));
+             EXPECT_EQ(Noms(), "A,B,AB,C,a,b,c,D");
+             auto liste = [&](int i) {
+                 const auto& e = f->ExpressionsObjets[o(i).PremiereExpression];
+                 std::vector<int> objets;
+                 for (std::size_t m = 0; m < f->PoolListes[e.DebutListe + 1u]; ++m)
+                     objets.push_back(f->PoolListes[e.DebutListe + 3u + m]);
+                 return objets;
+             };
+             EXPECT_EQ(liste(14), std::vector<int>{13});
+             EXPECT_EQ(liste(15), std::vector<int>{14});
+             for (int i = 13; i <= 16; ++i)
+                 CalculeObjet(*f, i);
+             EXPECT_EQ(ValeurObjet1(*f, 15), 5);
+             EXPECT_FALSE(o(16).NonValide);
+             EXPECT_EQ(ValeurObjet3(*f, 16), 3);
+         }},
+        {"the default unit and frame after the deleted object move down",
+         [&] {
+             ASSERT_EQ(
+                 Execute({"E point libre", "U unité de longueur (vecteur unitaire vec(A,B))",
+                          "Unité de longueur par défaut: U",
+                          "R repère (A,vec(i),vec(j)) (graduations: 1,1)", "Repère par défaut: R"}),
+                 0);
+             ASSERT_TRUE(Commande(140, {13}));
+             EXPECT_EQ(f->UniteParDefaut, 13);
+             EXPECT_EQ(f->RepereParDefaut, 14);
+         }},
+        {"traced objects: only predefined ones below Roxy, or only the deleted one",
+         [&] {
+             f->SelectionTrace = {};
+             f->SelectionTrace.set(2);
+             ASSERT_TRUE(Commande(140, {12}));
+             EXPECT_TRUE(f->SelectionTrace.none());
+             f->SelectionTrace.set(11);
+             ASSERT_TRUE(Commande(140, {11}));
+             EXPECT_TRUE(f->SelectionTrace.none());
+         }},
+    };
+    JoueLesCas(
+        cas,
+        [&] {
+            InitFrigo();
+            Reprend();
+            Boites().clear();
+            repeints = 0;
+        },
+        [] {});
     InitFrigo();
 }
 
