@@ -1274,6 +1274,48 @@ TEST_F(ToolSessionTest, ACommandKeyEndsTheMenus) {
     ASSERT_EQ(Run({picture}), 0);
 }
 
+// A command chosen in the menus leaves the focus on the picture it works on,
+// so that the next keys go to the picture and not to a panel; whether the
+// command opens a box or not.
+TEST_F(ToolSessionTest, AMenuCommandLeavesTheFocusOnThePicture) {
+    const struct {
+        const char* name;
+        std::vector<std::uint16_t> keys;
+        bool box; // closed with Esc
+    } commands[] = {
+        {"Calculator", {F10, Enter, R}, true},
+        {"Grid", {F10, Enter, Right, Right, G}, false},
+    };
+    auto picture_focused = [] {
+        ASSERT_NE(Pics().view, nullptr);
+        EXPECT_EQ(Desktop()->focus, Pics().view->parent);
+    };
+    for (const auto& command : commands) {
+        // Each from the picture, whatever the one before left.
+        Check([] { Desktop()->FocusChild(Pics().view->parent); });
+        Check(picture_focused);
+        for (const std::uint16_t key : command.keys)
+            Key(key);
+        display.wait(200);
+        Check([&command] {
+            SCOPED_TRACE(command.name);
+            // The command ran: the box is up, or the grid shows.
+            if (command.box)
+                EXPECT_NE(WinFindByName(Desktop(), "Calc"), nullptr);
+            else
+                EXPECT_EQ(Pics().view->grid, 1);
+        });
+        if (command.box)
+            Key(Escape);
+        Check([&command, picture_focused] {
+            SCOPED_TRACE(command.name);
+            picture_focused();
+        });
+    }
+    Shot("menu_command_focus");
+    ASSERT_EQ(Run({picture}), 0);
+}
+
 // The middle of the cells of a menu item on the screen.
 Point ItemCentre(const PullDown& menu, int item) {
     EXPECT_LT(std::size_t(item), menu.items.size());

@@ -156,7 +156,10 @@ void EndMode(MenuMode* m) {
     // The current item is kept, shown without highlight.
     if (bar->current >= 0)
         bar->Select(bar->current);
-    Window* next = WinNextFocus(owner);
+    // Closing a chosen item's pull-down already gave the focus back to the
+    // window below the menus (the bar is passive by then); moving it on from
+    // there would hand it to some other window of the owner.
+    Window* next = owner->focus && owner->focus != bar ? owner->focus : WinNextFocus(owner);
     if (owner->focus == bar)
         owner->UnfocusChild(bar);
     if (next && owner->IsChild(next))

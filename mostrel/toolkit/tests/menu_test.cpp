@@ -490,6 +490,37 @@ TEST_F(MenuTest, ChosenItemPushesItsKeyToTheOwnersCommands) {
     EXPECT_EQ(gNewRuns, 2);
 }
 
+// However the menus end, the owner's window that had the focus before them
+// has it again, not the next one down.
+TEST_F(MenuTest, EndingTheMenusGivesTheFocusBackToTheWindowThatHadIt) {
+    OpenDoc();
+    auto* lower = new Control("Lower", kWinTabStop, 0, nullptr);
+    auto* upper = new Control("Upper", kWinTabStop, 0, nullptr);
+    lower->rect = upper->rect = Rect{20, 100, 120, 150};
+    WinInsert(doc, lower);
+    WinInsert(doc, upper);
+    const struct {
+        const char* name;
+        std::vector<std::uint16_t> keys;
+    } endings[] = {
+        {"an item chosen", {scan::F10, scan::Enter, scan::N}},
+        {"a command's key with a pull-down open", {scan::F10, scan::Enter, scan::F2}},
+        {"Escape from the pull-down, then from the bar",
+         {scan::F10, scan::Enter, scan::Escape, scan::Escape}},
+        {"Escape from the bar", {scan::F10, scan::Escape}},
+    };
+    for (const auto& ending : endings) {
+        SCOPED_TRACE(ending.name);
+        doc->FocusChild(upper);
+        ASSERT_EQ(doc->focus, upper);
+        for (const std::uint16_t key : ending.keys)
+            Key(key);
+        EXPECT_EQ(MenuModeOf(doc), nullptr);
+        EXPECT_EQ(Frames(), 0);
+        EXPECT_EQ(doc->focus, upper);
+    }
+}
+
 TEST_F(MenuTest, ItemsAreDrawnByTheirState) {
     OpenDoc();
     Key(scan::F, scan::LeftAlt);
