@@ -108,6 +108,8 @@ bool NomCorrect(std::uint8_t genre, std::string_view nom) {
 }
 
 void NomDeVec(std::string& nom, std::uint16_t& erreur) {
+    if (erreur > kSeuilErreur)
+        return;
     const std::string haut = core::ascii_upper(nom);
     if (haut.size() > 5 && haut.starts_with("VEC(") && haut.back() == ')') {
         nom = nom.substr(4, nom.size() - 5).substr(0, kLongueurNomDonnee);
@@ -135,6 +137,8 @@ std::uint8_t CodeTouche(std::string_view nom) {
 }
 
 void ToucheDonnee(std::string_view donnee, std::uint8_t& code, std::uint16_t& erreur) {
+    if (erreur > kSeuilErreur)
+        return;
     code = CodeTouche(donnee);
     if (code == 0) {
         erreur = 581;
@@ -153,6 +157,9 @@ int CommandesDeTouche(const Figure& figure, std::uint8_t code, int objet) {
 }
 
 bool ToucheDejaUtilisee(const Figure& figure, std::uint8_t code, int objet) {
+    // Commands without a key share none.
+    if (code == kAucuneTouche)
+        return false;
     return CommandesDeTouche(figure, code, objet) > 0;
 }
 

@@ -25,6 +25,8 @@ bool NomCorrect(std::uint8_t genre, std::string_view nom);
 bool ContientMotReserve(std::string_view nom);
 // "vec(n)" gives n; anything else is error 568.
 void NomDeVec(std::string& nom, std::uint16_t& erreur);
+// The key code of a command that has no key ("AUCUNE").
+inline constexpr std::uint8_t kAucuneTouche = 255;
 // 0 when the text names no key.
 std::uint8_t CodeTouche(std::string_view nom);
 void ToucheDonnee(std::string_view donnee, std::uint8_t& code, std::uint16_t& erreur);

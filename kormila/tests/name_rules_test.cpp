@@ -17,32 +17,69 @@ TEST(NameRules, NamesFollowTheRulesOfTheirGenre) {
         const char* argument2;
     };
     const Cas cas[] = {
-        {1, "A", 0, ""},         {1, "A1'", 625, ""},
-        {1, "A'1", 0, ""},       {1, "x", 623, ""},
-        {1, "X", 0, ""},         {3, "y", 623, ""},
-        {1, "AB", 624, ""},      {5, "AB", 0, ""},
-        {22, "u", 0, ""},        {22, "n", 579, ""},
-        {22, "un", 579, ""},     {5, "PIA", 628, "PI"},
-        {8, "Cos1", 628, "COS"}, {5, "ABCDE", 621, ""},
-        {5, "", 621, ""},        {5, "1A", 622, ""},
-        {9, "f'", 624, ""},      {8, "k'", 0, ""},
-        {14, "u12", 0, ""},      {14, "u12a", 626, ""},
-        {1, "A\"", 0, ""},       {5, "ABCD", 0, ""},
-        {1, "'A", 622, ""},      {8, "x", 0, ""},
-        {5, "y", 0, ""},         {4, "x", 0, ""},
-        {14, "x", 0, ""},        {22, "N", 0, ""},
-        {3, "dd", 624, ""},      {4, "hA", 624, ""},
-        {14, "uv", 624, ""},     {9, "fg", 0, ""},
-        {9, "f\"", 624, ""},     {5, "C'", 0, ""},
-        {5, "C_", 624, ""},      {1, "A''", 625, ""},
-        {1, "A12x", 626, ""},    {1, "A123", 0, ""},
-        {5, "AB'", 625, ""},     {5, "ABC'", 626, ""},
-        {5, "AB1C", 0, ""},      {5, "SINT", 628, "SIN"},
-        {5, "EXPI", 628, "EXP"}, {5, "MINT", 628, "MIN"},
-        {5, "et", 628, "ET"},    {5, "Ou1", 628, "OU"},
-        {5, "Rac", 628, "RAC"},  {5, "Vec", 628, "VEC"},
-        {5, "ln", 628, "LN"},    {5, "Nor", 0, ""},
-        {5, "NET", 628, "ET"},   {1, "ABCDEFGHIJKL", 621, ""},
+        {1, "A", 0, ""},
+        {1, "A1'", 625, ""},
+        {1, "A'1", 0, ""},
+        {1, "x", 623, ""},
+        {1, "X", 0, ""},
+        {3, "y", 623, ""},
+        {1, "AB", 624, ""},
+        {5, "AB", 0, ""},
+        {22, "u", 0, ""},
+        {22, "n", 579, ""},
+        {22, "un", 579, ""},
+        {5, "PIA", 628, "PI"},
+        {8, "Cos1", 628, "COS"},
+        {5, "ABCDE", 621, ""},
+        {5, "", 621, ""},
+        {5, "1A", 622, ""},
+        {9, "f'", 624, ""},
+        {8, "k'", 0, ""},
+        {14, "u12", 0, ""},
+        {14, "u12a", 626, ""},
+        {1, "A\"", 0, ""},
+        {5, "ABCD", 0, ""},
+        {1, "'A", 622, ""},
+        {8, "x", 0, ""},
+        {5, "y", 0, ""},
+        {4, "x", 0, ""},
+        {14, "x", 0, ""},
+        {22, "N", 0, ""},
+        {3, "dd", 624, ""},
+        {4, "hA", 624, ""},
+        {14, "uv", 624, ""},
+        {9, "fg", 0, ""},
+        {9, "f\"", 624, ""},
+        {5, "C'", 0, ""},
+        {5, "C_", 624, ""},
+        {1, "A''", 625, ""},
+        {1, "A12x", 626, ""},
+        {1, "A123", 0, ""},
+        {5, "AB'", 625, ""},
+        {5, "ABC'", 626, ""},
+        {5, "AB1C", 0, ""},
+        {5, "SINT", 628, "SIN"},
+        {5, "EXPI", 628, "EXP"},
+        {5, "MINT", 628, "MIN"},
+        {5, "et", 628, "ET"},
+        {5, "Ou1", 628, "OU"},
+        {5, "Rac", 628, "RAC"},
+        {5, "Vec", 628, "VEC"},
+        {5, "ln", 628, "LN"},
+        {5, "Nor", 0, ""},
+        {5, "NET", 628, "ET"},
+        {1, "ABCDEFGHIJKL", 621, ""},
+        {5,
+         "\xE9"
+         "a",
+         622, ""},
+        {22, "1", 622, ""},
+        {22, "u1", 579, ""},
+        {8, "e", 0, ""},
+        {1, "Pi", 624, ""},
+        {9, "sin", 628, "SIN"},
+        {8, "ETPI", 628, "PI"},
+        {5, "ca'b", 625, ""},
     };
     for (const auto& c : cas) {
         std::uint16_t erreur = 0;
@@ -78,6 +115,71 @@ TEST(NameRules, KeyNames) {
     EXPECT_EQ(erreur, 0);
 }
 
+// The first word of the list is named, whatever its place in the name.
+TEST(NameRules, ReservedWordsInListOrder) {
+    const char* mots[] = {"MIN", "MAX", "NORM", "DIST", "ANP",  "CNP", "ABS", "COS", "SIN", "TAN",
+                          "EXP", "INT", "LN",   "PI",   "SQRT", "VEC", "ET",  "OU",  "NON", "RAC"};
+    for (const char* mot : mots) {
+        ArgumentErreur2.clear();
+        EXPECT_TRUE(ContientMotReserve(mot)) << mot;
+        EXPECT_EQ(ArgumentErreur2.view(), mot);
+    }
+    const std::pair<const char*, const char*> cas[] = {
+        {"ETPI", "PI"}, {"pia", "PI"}, {"EXPI", "EXP"}, {"Net", "ET"}};
+    for (auto [nom, mot] : cas) {
+        EXPECT_TRUE(ContientMotReserve(nom)) << nom;
+        EXPECT_EQ(ArgumentErreur2.view(), mot) << nom;
+    }
+}
+
+// A stopping error already in the word is left alone, and so are the results.
+TEST(NameRules, AStoppingErrorSkipsVectorAndKeyNames) {
+    std::string nom = "vec(u)";
+    std::uint16_t erreur = 530;
+    NomDeVec(nom, erreur);
+    EXPECT_EQ(nom, "vec(u)");
+    EXPECT_EQ(erreur, 530);
+    nom = "u";
+    NomDeVec(nom, erreur);
+    EXPECT_EQ(erreur, 530);
+    for (const char* touche : {"A", "F1"}) {
+        std::uint8_t code = 7;
+        ArgumentErreur1.clear();
+        ToucheDonnee(touche, code, erreur);
+        EXPECT_EQ(erreur, 530) << touche;
+        EXPECT_EQ(code, 7) << touche;
+        EXPECT_EQ(ArgumentErreur1.view(), "") << touche;
+    }
+    std::string texte = "AB";
+    nom = "Q";
+    PreleveDonnee(texte, nom, erreur);
+    EXPECT_EQ(texte, "AB");
+    EXPECT_EQ(nom, "Q");
+    EXPECT_EQ(erreur, 530);
+}
+
+TEST(NameRules, TypeNameAfterAnObjectName) {
+    const struct {
+        const char* nom;
+        std::uint8_t genre;
+        const char* texte;
+    } cas[] = {
+        {"c", 5, "c (cercle)"},
+        {"u", 14, "u (vecteur)"},
+        {"K1", 20, "K1 (commande)"},
+        {"k", 8,
+         "k (nombre r\xE9"
+         "el)"},
+        // Segments and half-lines have no type name.
+        {"AB", 2, "AB ()"},
+    };
+    for (const auto& c : cas) {
+        auto texte = core::CountedString<80>::from(c.nom, core::Overflow::Cut);
+        AjouteNomGenre(texte, c.genre);
+        EXPECT_EQ(texte.view(), c.texte);
+    }
+}
+
 TEST(NameRules, PointTokensComeOffTheFrontOfTheText) {
     std::string texte = " ,A1'B\"C";
     std::string nom;
@@ -100,7 +202,8 @@ TEST(NameRules, PointTokensComeOffTheFrontOfTheText) {
         std::uint16_t erreur;
     } cas[] = {
         {"A'''1B", "A'''", "1B", 0}, {"A1234", "A123", "4", 0}, {"  , ", "", "", 0},
-        {"-B", "", "-B", 622},       {"AbC", "A", "bC", 0},
+        {"-B", "", "-B", 622},       {"AbC", "A", "bC", 0},     {"", "", "", 0},
+        {"1AB", "", "1AB", 622},     {"A B", "A", " B", 0},     {"A1\"'B", "A1\"'", "B", 0},
     };
     for (const auto& c : cas) {
         texte = c.texte;
@@ -190,6 +293,14 @@ TEST(NameRules, KeyAlreadyUsedByAnotherCommand) {
     EXPECT_TRUE(ToucheDejaUtilisee(*f, 'K', k2));
     EXPECT_FALSE(ToucheDejaUtilisee(*f, 'K', k1));
     EXPECT_FALSE(ToucheDejaUtilisee(*f, 'M', 0));
+    // Only commands hold a key: another object's style word is no key.
+    const int point = f.Ajoute(1, 1, "A", {0, 0});
+    f->ObjetsFigure[point].StyleObjet = 'M';
+    EXPECT_FALSE(ToucheDejaUtilisee(*f, 'M', 0));
+    // Commands without a key share none.
+    FixeToucheCommande(kAucuneTouche, f->ObjetsFigure[k1]);
+    FixeToucheCommande(kAucuneTouche, f->ObjetsFigure[k2]);
+    EXPECT_FALSE(ToucheDejaUtilisee(*f, kAucuneTouche, k2));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "error_report.h"
 #include "figure_fixture.h"
+#include "style.h"
 
 namespace kormila {
 namespace {
@@ -82,6 +83,55 @@ TEST_F(Balises, AssignmentsAndExpressionLists) {
     BaliseListeAffectation(*f, ligne, erreur);
     EXPECT_EQ(erreur, 0);
     EXPECT_EQ(ligne, " \\k+1;s:k\\ \\B;s:B\\");
+}
+
+// The refusals of a dialog line come from the resolution of its points (in the
+// dialog's mode) and from the compiler, with the message argument they set.
+TEST_F(Balises, RefusedLinesNameTheirItem) {
+    f.Ajoute(5, 49, "c", {0, 0, 1}, {9, 10});
+    const int r = f.Ajoute(1, 21, "R", {0, 0}, {9, 10});
+    const int p = f.Ajoute(1, 1, "P", {1, 1});
+    f->ObjetsFigure[r].NonValide = true;
+    ChangeDrapeau(kDrapeauAccesInterdit, true, f->ObjetsFigure[p]);
+    using Balise = void (*)(const Figure&, std::string&, std::uint16_t&);
+    const struct {
+        Balise balise;
+        const char* ligne;
+        std::uint16_t erreur;
+        const char* resultat; // the line after, or #1 on a refusal
+    } cas[] = {
+        {&BaliseListePointsPonderes, "(c,1)", 580, "c (cercle)"},
+        {&BaliseListePointsPonderes, "(P,1)", 584, "P"},
+        {&BaliseListePointsPonderes, "()", 523, nullptr},
+        {&BaliseListeAffectation, "k", 0, " \\k;s:k\\"},
+        {&BaliseListeAffectation, "Z", 521, "Z"},
+        // The dialog refuses an invalid point, so it is read as an expression.
+        {&BaliseListeAffectation, "R", 0, " \\R\\"},
+        {&VerifieListeExpressions, "1 Z", 521, "Z"},
+    };
+    for (const auto& c : cas) {
+        std::string ligne = c.ligne;
+        std::uint16_t erreur = 0;
+        ArgumentErreur1.clear();
+        c.balise(*f, ligne, erreur);
+        EXPECT_EQ(erreur, c.erreur) << c.ligne;
+        if (c.resultat) {
+            EXPECT_EQ(c.erreur ? std::string(ArgumentErreur1.view()) : ligne, c.resultat)
+                << c.ligne;
+        }
+        if (c.erreur) {
+            EXPECT_EQ(ligne, c.ligne) << "a refused line is left as it was";
+        }
+    }
+    // A vector name is cut to ten characters, too long for a name: refused.
+    std::string ligne = "vec(abcdefghijkl)";
+    std::uint16_t erreur = 0;
+    BaliseNomVecteur(ligne, erreur);
+    EXPECT_EQ(erreur, 621);
+    ligne = "VEC(w1)";
+    erreur = 0;
+    BaliseNomVecteur(ligne, erreur);
+    EXPECT_EQ(ligne, "\\vec(w1);s:w1\\");
 }
 
 TEST_F(Balises, AStoppingErrorSkipsEveryLine) {

@@ -8,6 +8,8 @@
 #include "error_report.h"
 #include "figure_fixture.h"
 #include "figure_text_cases.h"
+#include "language_fixture.h"
+#include "language_text.h"
 #include "name_rules.h"
 #include "style.h"
 
@@ -608,6 +610,684 @@ TEST(ResolutionCas, EachResolverOnItsErrorsBoundariesAndTexts) {
     EXPECT_EQ(valeurs[3], 0);
 }
 
+// One figure with an object of each situation a datum can meet: points A to E
+// (D on A, E on line AB), segment [AB], circle c, free real k, vector u, line
+// d, half-line [BC), line (AC), P forbidden, Q protected, R invalid, command
+// K1 on key A and m a forbidden real.
+class ResolutionFigureType : public ::testing::Test {
+protected:
+    static constexpr int kA = 9, kB = 10, kC = 11, kD = 12, kE = 13, kAB = 14, kc = 15, kk = 16,
+                         ku = 17, kd = 18, kBC = 19, kAC = 20, kP = 21, kQ = 22, kR = 23, kK1 = 24,
+                         km = 25, kNouveau = 26;
+    void SetUp() override {
+        f.Ajoute(1, 1, "A", {0, 0});
+        f.Ajoute(1, 1, "B", {3, 0});
+        f.Ajoute(1, 1, "C", {0, 4});
+        f.Ajoute(1, 1, "D", {0.0000005, 0});
+        f.Ajoute(1, 1, "E", {6, 0});
+        f.Ajoute(2, 47, "", {}, {kA, kB});
+        f.Ajoute(5, 49, "c", {0, 0, 3}, {kA, kB});
+        f.Ajoute(8, 115, "k", {5});
+        f.Ajoute(14, 95, "u", {1, 2});
+        f.Ajoute(3, 173, "d", {0, 0, 0, 1}, {kA, kC});
+        f.Ajoute(4, 46, "", {3, 0, -3, 4}, {kB, kC});
+        f.Ajoute(3, 38, "", {0, 0, 0, 1}, {kA, kC});
+        f.Ajoute(1, 1, "P", {1, 1});
+        f.Ajoute(1, 1, "Q", {2, 2});
+        f.Ajoute(1, 21, "R", {0, 0}, {kA, kB, kE});
+        f.Ajoute(20, 119, "K1", {});
+        f.Ajoute(8, 115, "m", {7});
+        ChangeDrapeau(kDrapeauAccesInterdit, true, f->ObjetsFigure[kP]);
+        ChangeDrapeau(kDrapeauProtege, true, f->ObjetsFigure[kQ]);
+        f->ObjetsFigure[kR].NonValide = true;
+        FixeToucheCommande('A', f->ObjetsFigure[kK1]);
+        ChangeDrapeau(kDrapeauAccesInterdit, true, f->ObjetsFigure[km]);
+        Fenetres().MessageBox = &test::EnregistreBoite;
+        test::BoitesMontrees().clear();
+    }
+    void TearDown() override { Fenetres() = {}; }
+
+    // The error box a user would get for that error word.
+    std::string Montre(std::uint16_t erreur) {
+        test::BoitesMontrees().clear();
+        AfficheErreur(nullptr, erreur);
+        return test::BoitesMontrees().empty() ? "" : test::BoitesMontrees().back().texte;
+    }
+
+    using Sortie = std::vector<int>;
+    using Appel = std::function<void(Figure&, std::uint16_t&, Sortie&)>;
+    struct Cas {
+        const char* quoi;
+        std::uint16_t avant;
+        Appel appel;
+        std::uint16_t erreur;
+        std::optional<std::string> argument1;
+        Sortie sortie;
+        std::optional<std::string> montre; // UTF-8
+    };
+    void Verifie(const std::vector<Cas>& cas) {
+        for (const auto& c : cas) {
+            SCOPED_TRACE(c.quoi);
+            std::uint16_t erreur = c.avant;
+            Sortie sortie;
+            ArgumentErreur1 = core::CountedString<80>::from("-", core::Overflow::Cut);
+            c.appel(*f, erreur, sortie);
+            EXPECT_EQ(erreur, c.erreur);
+            if (c.argument1) {
+                EXPECT_EQ(ArgumentErreur1.view(), test::Cp(*c.argument1));
+            }
+            if (!c.sortie.empty()) {
+                EXPECT_EQ(sortie, c.sortie);
+            }
+            if (c.montre) {
+                EXPECT_EQ(Montre(erreur), test::Cp(*c.montre));
+            }
+        }
+    }
+    test::FigureDeTest f;
+};
+
+TEST_F(ResolutionFigureType, EachResolverOnTheObjectsItMeets) {
+    auto objet = [](std::uint8_t genre, std::string nom, std::uint8_t mode) -> Appel {
+        return [=](Figure& f, std::uint16_t& e, Sortie& s) {
+            int n = -1;
+            ObjetDonnee(f, genre, nom, mode, n, e);
+            s = {n};
+        };
+    };
+    auto deGenre = [](std::uint8_t genre, std::string nom, std::uint8_t mode) -> Appel {
+        return [=](Figure& f, std::uint16_t& e, Sortie& s) {
+            int n = -1;
+            ObjetDeGenreDonnee(f, genre, nom, mode, n, e);
+            s = {n};
+        };
+    };
+    auto numero = [](std::string nom, std::uint8_t mode) -> Appel {
+        return [=](Figure& f, std::uint16_t& e, Sortie& s) {
+            int n = -1;
+            NumeroDonnee(f, nom, mode, n, e);
+            s = {n};
+        };
+    };
+    auto libre = [](std::string nom, std::uint8_t mode) -> Appel {
+        return [=](Figure& f, std::uint16_t& e, Sortie& s) {
+            int n = -1;
+            ObjetLibreDonnee(f, nom, mode, n, e);
+            s = {n};
+        };
+    };
+    auto aCreer = [](std::uint8_t genre, std::string nom, std::uint8_t mode) -> Appel {
+        return [=](Figure& f, std::uint16_t& e, Sortie& s) {
+            int n = -1;
+            NomObjetACreer(f, genre, nom, mode, n, e);
+            s = {n};
+        };
+    };
+    auto prisAilleurs = [](std::uint8_t genre, std::string nom) -> Appel {
+        return
+            [=](Figure& f, std::uint16_t& e, Sortie&) { NomPrisParAutreGenre(f, genre, nom, e); };
+    };
+    using Deux =
+        void (*)(const Figure&, std::string_view, std::uint8_t, int&, int&, std::uint16_t&);
+    auto deux = [](Deux lit, std::string donnee, std::uint8_t mode) -> Appel {
+        return [=](Figure& f, std::uint16_t& e, Sortie& s) {
+            int p1 = -1, p2 = -1;
+            lit(f, donnee, mode, p1, p2, e);
+            s = {p1, p2};
+        };
+    };
+    using Trois =
+        void (*)(const Figure&, std::string_view, std::uint8_t, int&, int&, int&, std::uint16_t&);
+    auto trois = [](Trois lit, std::string donnee, std::uint8_t mode) -> Appel {
+        return [=](Figure& f, std::uint16_t& e, Sortie& s) {
+            int p1 = -1, p2 = -1, p3 = -1;
+            lit(f, donnee, mode, p1, p2, p3, e);
+            s = {p1, p2, p3};
+        };
+    };
+    using Liste =
+        void (*)(const Figure&, std::string_view, std::uint8_t, ListeObjets&, std::uint16_t&);
+    auto liste = [](Liste lit, std::string donnee, std::uint8_t mode) -> Appel {
+        return [=](Figure& f, std::uint16_t& e, Sortie& s) {
+            ListeObjets l;
+            lit(f, donnee, mode, l, e);
+            s.assign(l.begin(), l.end());
+            s.insert(s.begin(), int(l.size()));
+        };
+    };
+    auto paires = [](std::uint8_t code, std::string donnee) -> Appel {
+        return [=](Figure& f, std::uint16_t& e, Sortie& s) {
+            ListeObjets l;
+            PairesDePointsDonnee(f, code, donnee, 1, l, e);
+            s.assign(l.begin(), l.end());
+            s.insert(s.begin(), int(l.size()));
+        };
+    };
+    auto ensemble = [](std::string donnee, std::uint8_t mode) -> Appel {
+        return [=](Figure& f, std::uint16_t& e, Sortie& s) {
+            Ensemble ens;
+            EnsembleObjetsDonnee(f, donnee, mode, ens, e);
+            for (int i = 0; i < 256; ++i)
+                if (ens.test(i))
+                    s.push_back(i);
+            s.insert(s.begin(), int(ens.count()));
+        };
+    };
+    auto valeurs = [](std::string donnee, std::uint8_t mode) -> Appel {
+        return [=](Figure& f, std::uint16_t& e, Sortie& s) {
+            std::array<Real6, kMaxValeursListe + 1> v{};
+            int n = -1;
+            ListeValeursDonnee(f, donnee, mode, n, v, e);
+            s = {n};
+            for (int i = 1; n <= kMaxValeursListe && i <= n; ++i)
+                s.push_back(int(v[i]));
+        };
+    };
+    auto avec = [](std::function<void(Figure&)> prepare, Appel appel) -> Appel {
+        return [=](Figure& f, std::uint16_t& e, Sortie& s) {
+            prepare(f);
+            appel(f, e, s);
+        };
+    };
+    auto reponse = [](int r) {
+        return [=](Figure&) {
+            static int choix;
+            choix = r;
+            Fenetres().MessageBox = [](HWND, const char* t, const char* l, UINT s) {
+                test::EnregistreBoite(nullptr, t, l, s);
+                return choix;
+            };
+        };
+    };
+    const std::string protege = "\r\nObjet protégé";
+    std::string quarante, quaranteEtUn;
+    for (int k = 1; k <= 41; ++k)
+        (k <= 40 ? quarante : quaranteEtUn) += std::to_string(k) + ";";
+    quaranteEtUn = quarante + "41";
+
+    Verifie({
+        // Modes and the error word.
+        {"forbidden object, mode 0", 0, numero("P", 0), 0, "P", {kP}, {}},
+        {"forbidden object, mode 4",
+         0,
+         numero("P", 4),
+         584,
+         "P",
+         {kP},
+         "Il existe bien un objet P,\nmais il est interdit d'accès."},
+        {"invalid object, mode 2", 0, objet(1, "R", 2), 0, {}, {kR}, {}},
+        {"invalid object, mode 4", 0, objet(1, "R", 4), 421, "R", {kR}, {}},
+        {"any genre, invalid, mode 4", 0, numero("R", 4), 0, {}, {kR}, {}},
+        {"cut to ten, then blanks trimmed", 0, objet(8, "k         x", 1), 0, {}, {kk}, {}},
+        {"a new name is the next number", 0, deGenre(1, "Z", 1), 0, {}, {kNouveau}, {}},
+        {"516 lets the resolver run", 516, objet(1, "A", 1), 516, {}, {kA}, {}},
+        {"unknown", 0, objet(1, "Z", 1), 521, "Z", {kNouveau}, "Le nom Z est inconnu."},
+        {"unknown after a warning", 418, objet(1, "Z", 1), 521, "Z", {kNouveau}, {}},
+        {"unknown and a bad point name", 0, objet(1, "Zz", 1), 624, "Zz", {kNouveau}, {}},
+        {"a lower-case name is another name", 0, deGenre(1, "a", 1), 0, {}, {kNouveau}, {}},
+        {"a point for a circle",
+         0,
+         objet(5, "A", 1),
+         580,
+         "A (point)",
+         {kA},
+         "L'objet A (point) ne convient pas ici"},
+        {"a vector by its plain name for a point",
+         0,
+         deGenre(1, "u", 1),
+         580,
+         "u (vecteur)",
+         {ku},
+         {}},
+        {"a vector as vec(u)", 0, deGenre(14, "vec(u)", 1), 0, {}, {ku}, {}},
+        {"a line for a half-line", 0, deGenre(4, "d", 1), 580, "d (droite)", {kd}, {}},
+        {"an axis for a point", 0, deGenre(1, "ox", 1), 580, "ox (droite)", {2}, {}},
+        {"the origin", 0, deGenre(1, "o", 1), 0, {}, {1}, {}},
+        {"a half-line by its points", 0, deGenre(4, "BC", 1), 624, "BC", {kNouveau}, {}},
+        {"a line by its notation", 0, deGenre(3, "(AC)", 1), 622, {}, {kNouveau}, {}},
+        {"forbidden stops before the genre", 0, deGenre(5, "P", 2), 584, "P", {kP}, {}},
+        {"forbidden, mode 1, other genre", 0, deGenre(5, "P", 1), 580, "P (point)", {kP}, {}},
+        {"any genre by points", 0, numero("AB", 1), 0, {}, {kAB}, {}},
+        {"any genre, a vector's plain name", 0, numero("u", 1), 521, "u", {0}, {}},
+        {"any genre, a vector", 0, numero("vec(u)", 1), 0, {}, {ku}, {}},
+        {"any genre, a circle", 0, numero("c", 1), 0, "c", {kc}, {}},
+        {"free: a point and a real", 0, libre("k", 1), 0, {}, {kk}, {}},
+        {"free: a circle", 0, libre("c", 1), 588, "c", {kc}, "L'objet c n'est pas libre."},
+        {"free: forbidden first", 0, libre("P", 2), 584, "P", {}, {}},
+        // The name of the object to create.
+        {"another genre's name", 0, prisAilleurs(5, "A"), 522, {}, {}, {}},
+        {"the same genre's name", 0, prisAilleurs(1, "A"), 0, {}, {}, {}},
+        {"a segment's or a line's name", 0, prisAilleurs(5, "d"), 0, {}, {}, {}},
+        {"a new name", 0, aCreer(1, "Z", 4), 0, {}, {kNouveau}, {}},
+        {"a bad new name", 0, aCreer(1, "Zz", 1), 624, "Zz", {}, {}},
+        {"a point's name for a circle",
+         0,
+         aCreer(5, "A", 1),
+         522,
+         "A (point)",
+         {},
+         "Il existe déjà un objet A (point)."},
+        {"a forbidden point's name, mode 2",
+         0,
+         aCreer(1, "P", 2),
+         522,
+         "P\r\nObjet d'accès interdit",
+         {},
+         {}},
+        {"a forbidden point's name, mode 1", 0, aCreer(1, "P", 1), 0, {}, {kP}, {}},
+        {"a forbidden protected point, mode 2",
+         0,
+         avec([](Figure& f) { ChangeDrapeau(kDrapeauProtege, true, f.ObjetsFigure[kP]); },
+              aCreer(1, "P", 2)),
+         522,
+         "P\r\nObjet d'accès interdit",
+         {},
+         {}},
+        {"the origin, mode 0", 0, aCreer(1, "o", 0), 522, "o (point)" + protege, {}, {}},
+        {"the frame", 0, aCreer(7, "Roxy", 1), 522, "Roxy (repère)" + protege, {}, {}},
+        {"the time", 0, aCreer(8, "time", 1), 522, "time (nombre réel)" + protege, {}, {}},
+        {"a vector's name i", 0, aCreer(14, "i", 1), 522, "i (vecteur)" + protege, {}, {}},
+        {"an axis for a circle", 0, aCreer(5, "ox", 1), 522, "ox (droite)", {}, {}},
+        {"a protected point, mode 1", 0, aCreer(1, "Q", 1), 0, {}, {kQ}, {}},
+        {"a protected point, mode 2",
+         0,
+         aCreer(1, "Q", 2),
+         522,
+         "Q (point)" + protege,
+         {},
+         "Il existe déjà un objet Q (point)\r\nObjet protégé."},
+        {"a protected point, mode 4, no question",
+         0,
+         aCreer(1, "Q", 4),
+         522,
+         "Q (point)" + protege,
+         {},
+         {}},
+        {"protected except redefinition, mode 4, Yes",
+         0,
+         avec(
+             [&](Figure& f) {
+                 ChangeDrapeau(kDrapeauSaufRedefinition, true, f.ObjetsFigure[kQ]);
+                 reponse(kIDYES)(f);
+             },
+             aCreer(1, "Q", 4)),
+         0,
+         {},
+         {kQ},
+         {}},
+        {"a point, mode 2, no question", 0, aCreer(1, "A", 2), 0, {}, {kA}, {}},
+        {"redefinition refused", 0, avec(reponse(kIDNO), aCreer(1, "A", 4)), 518, {}, {kA}, {}},
+        {"a segment's points for a circle", 0, aCreer(5, "AB", 1), 0, {}, {kNouveau}, {}},
+        // Two and three points.
+        {"the same point twice", 0, deux(&DeuxPointsDonnee, "AA", 1), 0, {}, {kA, kA}, {}},
+        {"blanks around", 0, deux(&DeuxPointsDonnee, " A  B ", 1), 0, {}, {kA, kB}, {}},
+        {"a bad first token",
+         0,
+         deux(&DeuxPointsDonnee, "1B", 1),
+         517,
+         "1B",
+         {},
+         "Donnée incorrecte: 1B"},
+        {"a second name of four characters",
+         0,
+         deux(&DeuxPointsDonnee, "AB1", 1),
+         521,
+         "B1",
+         {},
+         {}},
+        {"a forbidden second point", 0, deux(&DeuxPointsDonnee, "AP", 2), 584, "P", {}, {}},
+        {"an invalid first point, mode 4",
+         0,
+         deux(&DeuxPointsDonnee, "RA", 4),
+         421,
+         {},
+         {kR, kA},
+         {}},
+        {"text left over", 0, deux(&DeuxPointsDonnee, "ABC", 1), 517, "ABC", {kA, kB}, {}},
+        {"the second point missing",
+         0,
+         deux(&DeuxPointsDonnee, "A", 1),
+         523,
+         {},
+         {},
+         "Il manque une donnée."},
+        {"distinct points",
+         0,
+         deux(&DeuxPointsDistinctsDonnee, "AA", 1),
+         525,
+         "AA",
+         {},
+         "Des points différents sont exigés."},
+        {"distinct, coinciding", 0, deux(&DeuxPointsDistinctsDonnee, "AD", 2), 0, {}, {kA, kD}, {}},
+        {"separate, the same", 0, deux(&DeuxPointsSeparesDonnee, "AA", 2), 525, {}, {}, {}},
+        {"separate after a warning",
+         421,
+         deux(&DeuxPointsSeparesDonnee, "AD", 2),
+         421,
+         {},
+         {kA, kD},
+         {}},
+        {"separate, in brackets",
+         0,
+         deux(&DeuxPointsSeparesCrochetsDonnee, "[AD]", 2),
+         418,
+         "[AD]",
+         {},
+         {}},
+        {"axis in parentheses and blanks",
+         0,
+         deux(&AxeOuDeuxPointsDonnee, "[ o x ]", 1),
+         0,
+         {},
+         {2, 0},
+         {}},
+        {"axis datum of two points",
+         0,
+         deux(&AxeOuDeuxPointsDonnee, "(A,B)", 1),
+         0,
+         {},
+         {kA, kB},
+         {}},
+        {"axis datum of coinciding points",
+         0,
+         deux(&AxeOuDeuxPointsDonnee, "AD", 2),
+         418,
+         {},
+         {},
+         {}},
+        {"a named line", 0, deux(&DroiteOuDeuxPointsDonnee, "(d)", 1), 0, {}, {kd, 0}, {}},
+        {"an axis as a line", 0, deux(&DroiteOuDeuxPointsDonnee, "ox", 1), 0, {}, {2, 0}, {}},
+        {"a line through two points is two points",
+         0,
+         deux(&DroiteOuDeuxPointsDonnee, "(AC)", 1),
+         0,
+         {},
+         {kA, kC},
+         {}},
+        {"the first of two lines named d",
+         0,
+         avec(
+             [](Figure& f) {
+                 test::AjouteObjet(f, 3, 173, "d", {0, 0, 1, 0}, {kA, kB});
+             },
+             deux(&DroiteOuDeuxPointsDonnee, "d", 1)),
+         0,
+         {},
+         {kd, 0},
+         {}},
+        {"an invalid line, mode 4",
+         0,
+         avec([](Figure& f) { f.ObjetsFigure[kd].NonValide = true; },
+              deux(&DroiteOuDeuxPointsDonnee, "d", 4)),
+         421,
+         "-",
+         {kd, 0},
+         {}},
+        {"a closing parenthesis alone",
+         0,
+         deux(&DroiteOuDeuxPointsDonnee, "d)", 1),
+         580,
+         "d (droite)",
+         {},
+         {}},
+        {"coinciding points for a line",
+         0,
+         deux(&DroiteOuDeuxPointsDonnee, "AD", 2),
+         418,
+         {},
+         {},
+         {}},
+        {"three points with commas",
+         0,
+         trois(&TroisPointsDonnee, "(A, B, C)", 1),
+         0,
+         {},
+         {kA, kB, kC},
+         {}},
+        {"a bad token in three", 0, trois(&TroisPointsDonnee, "A1BC", 1), 521, "A1", {}, {}},
+        {"angle of equal first points",
+         0,
+         trois(&AngleTroisPointsDonnee, "AAB", 1),
+         535,
+         {},
+         {},
+         "Angle non défini"},
+        {"angle at a coinciding point, mode 1",
+         0,
+         trois(&AngleTroisPointsDonnee, "DAB", 1),
+         427,
+         {},
+         {},
+         {}},
+        {"angle, last two coinciding",
+         0,
+         trois(&AngleTroisPointsDonnee, "BAD", 2),
+         427,
+         {},
+         {},
+         {}},
+        {"angle of equal points after a warning",
+         418,
+         trois(&AngleTroisPointsDonnee, "AAB", 1),
+         535,
+         {},
+         {},
+         {}},
+        {"angle, coinciding after a warning",
+         418,
+         trois(&AngleTroisPointsDonnee, "DAB", 1),
+         418,
+         {},
+         {},
+         {}},
+        {"three distinct",
+         0,
+         trois(&TroisPointsDistinctsDonnee, "ABC", 1),
+         0,
+         {},
+         {kA, kB, kC},
+         {}},
+        {"aligned, mode 2", 0, trois(&TroisPointsNonAlignesDonnee, "ABE", 2), 419, {}, {}, {}},
+        {"not aligned, mode 2", 0, trois(&TroisPointsNonAlignesDonnee, "ABC", 2), 0, {}, {}, {}},
+        {"aligned within the bound",
+         0,
+         avec([](Figure& f) { f.PoolValeurs[f.ObjetsFigure[kE].IndiceValeur + 1] = 0.00001; },
+              trois(&TroisPointsNonAlignesDonnee, "ABE", 2)),
+         419,
+         {},
+         {},
+         {}},
+        {"equal points, not aligned",
+         0,
+         trois(&TroisPointsNonAlignesDonnee, "AAB", 2),
+         525,
+         {},
+         {},
+         {}},
+        // Lists of points.
+        {"points with blanks and signs",
+         0,
+         liste(&ListePointsDonnee, "A, B (C)", 1),
+         0,
+         {},
+         {3, kA, kB, kC},
+         {}},
+        {"blanks only", 0, liste(&ListePointsDonnee, "  ", 1), 523, {}, {}, {}},
+        {"a bad token in a list", 0, liste(&ListePointsDonnee, "A#B", 1), 517, "#B", {}, {}},
+        {"forty points", 0, liste(&ListePointsDonnee, std::string(40, 'A'), 1), 0, {}, {}, {}},
+        {"a polygon", 0, liste(&SommetsPolygoneDonnee, "ABC", 1), 0, {}, {3, kA, kB, kC}, {}},
+        {"a polygon of two",
+         0,
+         liste(&SommetsPolygoneDonnee, "AB", 1),
+         539,
+         {},
+         {},
+         "Nombre de sommets incorrect"},
+        {"a polygon closed by hand",
+         0,
+         liste(&SommetsPolygoneDonnee, "ABCA", 1),
+         540,
+         {},
+         {},
+         "Sommets consécutifs identiques"},
+        {"a polygon on coinciding points",
+         0,
+         liste(&SommetsPolygoneDonnee, "AD C", 1),
+         0,
+         {},
+         {3, kA, kD, kC},
+         {}},
+        {"pairs", 0, paires(47, "BCCE"), 0, {}, {4, kB, kC, kC, kE}, {}},
+        {"an odd count",
+         0,
+         paires(47, "ABC"),
+         542,
+         {},
+         {},
+         "La liste comporte un nombre impair de points."},
+        {"a segment already there",
+         0,
+         paires(47, "AB"),
+         543,
+         "[AB]",
+         {},
+         "[AB] ne peut pas être créé 2 fois"},
+        {"a half-line already there", 0, paires(46, "BC"), 543, "[BC)", {}, {}},
+        {"a half-line the other way", 0, paires(46, "CB"), 0, {}, {2, kC, kB}, {}},
+        {"a line already there the other way", 0, paires(38, "CA"), 543, "(AC)", {}, {}},
+        {"a segment where a line is", 0, paires(47, "AC"), 0, {}, {2, kA, kC}, {}},
+        {"a pair of one point", 0, paires(47, "AA"), 525, {}, {}, {}},
+        {"coinciding points for a half-line", 0, paires(46, "AD"), 418, {}, {}, {}},
+        {"an invalid point does not coincide",
+         0,
+         avec([](Figure& f) { f.ObjetsFigure[kD].NonValide = true; }, paires(38, "DA")),
+         0,
+         {},
+         {},
+         {}},
+        {"a segment there and a pair of one point", 0, paires(47, "AAAB"), 543, "[AB]", {}, {}},
+        {"no points", 0, paires(47, ""), 523, {}, {}, {}},
+        // Lists of objects.
+        {"empty items", 0, liste(&ListeObjetsDonnee, "A,,  B,", 1), 0, {}, {2, kA, kB}, {}},
+        {"notations",
+         0,
+         liste(&ListeObjetsDonnee, "[AB] (AC) vec(u)", 1),
+         0,
+         {},
+         {3, kAB, kAC, ku},
+         {}},
+        {"the first of two unknown", 0, liste(&ListeObjetsDonnee, "Z Y", 1), 521, "Z", {}, {}},
+        {"the later of two repeated",
+         0,
+         liste(&ListeObjetsDonnee, "A B C B A", 1),
+         639,
+         "B",
+         {},
+         "L'objet B est présent 2 fois dans une liste."},
+        {"a vector twice", 0, liste(&ListeObjetsDonnee, "vec(u) vec(u)", 1), 639, "vec(u)", {}, {}},
+        {"no items", 0, liste(&ListeObjetsDonnee, "", 1), 0, {}, {0}, {}},
+        {"forbidden, mode 1", 0, liste(&ListeObjetsDonnee, "A P", 1), 0, {}, {2, kA, kP}, {}},
+        {"forbidden, mode 2", 0, liste(&ListeObjetsDonnee, "A P", 2), 584, "P", {}, {}},
+        {"sorted twice", 0, liste(&ListeObjetsTriesDonnee, "B A B", 1), 639, "B", {}, {}},
+        {"free objects",
+         0,
+         liste(&ListeObjetsLibresDonnee, "A k B", 1),
+         0,
+         {},
+         {3, kA, kk, kB},
+         {}},
+        {"the first not free", 0, liste(&ListeObjetsLibresDonnee, "A c AB", 1), 588, "c", {}, {}},
+        {"a command", 0, liste(&ListeCommandesDonnee, "K1", 1), 0, {}, {1, kK1}, {}},
+        {"a vector among commands",
+         0,
+         liste(&ListeCommandesDonnee, "vec(u)", 1),
+         580,
+         "u (vecteur)",
+         {},
+         {}},
+        {"drawable objects leave traces",
+         0,
+         liste(&ListeObjetsTracablesDonnee, "A c ox", 1),
+         0,
+         {},
+         {3, kA, kc, 2},
+         {}},
+        {"a real leaves no trace",
+         0,
+         liste(&ListeObjetsTracablesDonnee, "A k", 1),
+         627,
+         "k",
+         {},
+         "k ne peut pas laisser de traces."},
+        {"a vector leaves no trace",
+         0,
+         liste(&ListeObjetsTracablesDonnee, "vec(u)", 1),
+         627,
+         "vec(u)",
+         {},
+         {}},
+        {"a protected point, mode 4",
+         0,
+         liste(&ListeObjetsModifiablesDonnee, "Q", 4),
+         590,
+         "Q",
+         {},
+         "L'objet Q n'est pas modifiable."},
+        {"protected and forbidden, mode 1",
+         0,
+         liste(&ListeObjetsModifiablesDonnee, "Q P", 1),
+         0,
+         {},
+         {2, kQ, kP},
+         {}},
+        {"a protected segment as typed",
+         0,
+         avec([](Figure& f) { ChangeDrapeau(kDrapeauProtege, true, f.ObjetsFigure[kAB]); },
+              liste(&ListeObjetsModifiablesDonnee, "BA", 2)),
+         590,
+         "BA",
+         {},
+         {}},
+        {"drawable twice",
+         0,
+         liste(&ListeObjetsDessinablesDonnee, "A A c", 1),
+         0,
+         {},
+         {3, kA, kA, kc},
+         {}},
+        {"a real is not drawable",
+         0,
+         liste(&ListeObjetsDessinablesDonnee, "A k", 1),
+         603,
+         "k",
+         {},
+         "L'objet k n'est pas dessinable."},
+        {"a protected point to draw, mode 2",
+         0,
+         liste(&ListeObjetsDessinablesDonnee, "Q", 2),
+         590,
+         "Q",
+         {},
+         {}},
+        {"a set", 0, ensemble("B A c", 1), 0, {}, {3, kA, kB, kc}, {}},
+        {"a set, unknown", 0, ensemble("A Z", 1), 521, "Z", {}, {}},
+        {"a set, forbidden", 0, ensemble("P", 2), 584, "P", {}, {}},
+        {"a list after a stopping error", 530, liste(&ListeObjetsDonnee, "A", 1), 530, {}, {0}, {}},
+        // Lists of values.
+        {"a value from a real", 0, valeurs("k*2", 1), 0, {}, {1, 10}, {}},
+        {"a forbidden real, mode 1", 0, valeurs("m", 1), 0, {}, {1, 7}, {}},
+        {"a forbidden real, mode 2", 0, valeurs("m", 2), 584, {}, {}, {}},
+        {"forty values", 0, valeurs(quarante, 1), 0, {}, {}, {}},
+        {"forty-one values",
+         0,
+         valeurs(quaranteEtUn, 1),
+         619,
+         {},
+         {41},
+         "Il y a trop d'expressions."},
+        {"stops at an unknown name", 0, valeurs("1;Z;2", 1), 521, {}, {2, 1, 0}, {}},
+    });
+}
 } // namespace
 } // namespace kormila
 
