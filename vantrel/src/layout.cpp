@@ -21,6 +21,14 @@ bool est_somme(const NoeudFormule* n) {
 bool parenthese_de(const NoeudFormule* n, bool (*contenu)(const NoeudFormule*)) {
     return n && n->nature == NoeudParenthese && contenu(c1(const_cast<NoeudFormule*>(n)));
 }
+// A typed parenthesis around a vector sum, difference or sign.
+bool parenthese_vecteur_de_somme(const NoeudFormule* n) {
+    if (!n || n->nature != NoeudParentheseVecteur || !n->c[0])
+        return false;
+    const NoeudFormule* d = n->c[0];
+    return d->nature == NoeudSigneVecteur ||
+           (d->nature == NoeudOperationVecteur && (d->code == '+' || d->code == '-'));
+}
 bool est_unaire(const NoeudFormule* n) {
     return n && n->nature == NoeudUnaire;
 }
@@ -432,10 +440,22 @@ void marque_parentheses(NoeudFormule* n) {
         for (int i : {1, 0, 2, 3})
             marque_parentheses(c[i]);
         break;
+    // Typed parentheses around a vector sum keep their pair where the scalar
+    // rules keep it: without them -(AB+BC), AB-(BC+CD) and (AB+BC)xCD read as
+    // other vectors.
     case NoeudSigneVecteur:
+        if (c[0]->nature == NoeudParentheseVecteur)
+            paren(c[0], true);
         marque_parentheses(c[0]);
         break;
     case NoeudOperationVecteur:
+        if (j == code::ProduitVectoriel) {
+            for (int i = 0; i < 2; ++i)
+                if (c[i]->nature == NoeudParentheseVecteur)
+                    paren(c[i], true);
+        } else if (parenthese_vecteur_de_somme(c[1])) {
+            paren(c[1], true);
+        }
         marque_parentheses(c[0]);
         marque_parentheses(c[1]);
         break;
