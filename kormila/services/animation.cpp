@@ -49,7 +49,13 @@ void ConvertitStockage(const Figure& f, Resultat& r) {
         const auto& o = f.ObjetsFigure[std::size_t(i)];
         const int n = o.NombreValeurs;
         int premier = 0, compte = 0;
-        ParametresLibres(o.CodeConstruction == 161 ? 115 : o.CodeConstruction, premier, compte);
+        ParametresLibres(o.CodeConstruction, premier, compte);
+        // Code 161 stays in the set with no value: the stored state is read
+        // and reached with none for it, so keeping one would shift the next.
+        if (o.CodeConstruction == 161 && i >= 8) {
+            lu += n;
+            continue;
+        }
         // The frame's objects 1 to 7 have no parameters; the clock, 8, has one.
         if (compte == 0 || i < 8 || lu + premier - 1 + compte > total) {
             stockes.reset(std::size_t(i));
@@ -159,14 +165,19 @@ KORMILA_API void ANIMFIGJQFI(KormilaFigure* figure, KormilaParametres* parametre
         return refuse("Nombre d'objets libres différent du nombre de positions finales.");
     if (p.NombrePositions == 0)
         return refuse("Le nombre de positions intermédiaires doit être entre 0, exclu, et 255.");
+    // A refused call leaves the client's stored state as it was: it may be a
+    // position the client still means to reach.
+    const Resultat avant = r;
     if (nombre > 0)
         StockeObjetsLibres(f, noms, nombre, r);
     auto descriptions = std::make_unique<DescriptionsObjetsLibres>();
     std::uint8_t decrits = 0;
     const Real6 vitesse = p.Vitesse; // packed: read by value
     if (!DecritObjetsLibresVersCibles(f, noms, nombre, positions, p.NombrePositions, p.SensDirect,
-                                      vitesse, *descriptions, decrits, p.Delai))
+                                      vitesse, *descriptions, decrits, p.Delai)) {
+        r = avant;
         return refuse("Position finale incompatible avec le type d'objet libre.");
+    }
     Ensemble deplaces;
     for (int k = 0; k < decrits; ++k)
         deplaces.set((*descriptions)[std::size_t(k)].objet);

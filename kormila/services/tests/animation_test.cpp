@@ -386,6 +386,23 @@ TEST_F(AnimationEnDetail, EachRowAsTheClientSeesIt) {
              EXPECT_EQ(Stockes(), De({"A"}));
              EXPECT_EQ(Stockees(), avant);
          }},
+        {"an agitation flag other than 0 or 1 moves continuously and ends",
+         [&] {
+             SlotValeur(*f, Objet("k"), 1) = 10;
+             Ecrit(p->ObjetsAMouvoir, "k");
+             p->AgitationContinue = 2;
+             p->DirectionAleatoire[0] = 0;
+             p->NombrePositions = 5;
+             p->Delai = 10;
+             r->ResultatTest = 7;
+             ANIMFIG(&*f, p, &r);
+             EXPECT_EQ(horloge.now_ms(), 500u);
+             const Real6 k = Valeur("k");
+             EXPECT_TRUE(std::fabs(k - 10 * std::pow(1.02, 5)) < 1e-9 ||
+                         std::fabs(k - 10 * std::pow(0.98, 5)) < 1e-9)
+                 << k;
+             EXPECT_EQ(r->ResultatTest, 7) << "ANIMFIG gives no result";
+         }},
         {"a continuous step",
          [&] {
              Ecrit(p->ObjetsAMouvoir, "M");
@@ -442,9 +459,9 @@ TEST_F(AnimationEnDetail, EachRowAsTheClientSeesIt) {
              ANIMFIGJQFI(&*f, p, &r);
              Refus(kCompte);
          }},
-        {"a name that is no free object is not counted; no final position is no count",
+        {"a name that is no free object is not counted; an empty final position is no count",
          [&] {
-             for (auto [objets, cibles] : {std::pair{"A;I", "P;Q"}, {"A", ""}}) {
+             for (auto [objets, cibles] : {std::pair{"A;I", "P;Q"}, {"A", ""}, {"A", "P;"}}) {
                  Boites().clear();
                  Ecrit(p->ObjetsAMouvoir, objets);
                  Ecrit(p->PositionsFinales, cibles);
@@ -468,13 +485,48 @@ TEST_F(AnimationEnDetail, EachRowAsTheClientSeesIt) {
          }},
         {"a final position off the segment",
          [&] {
+             Ecrit(p->ObjetsAMouvoir, "A");
+             ANIMFIG(&*f, p, &r);
+             const auto avant = Stockees();
              Ecrit(p->ObjetsAMouvoir, "M");
              Ecrit(p->PositionsFinales, "Q");
              ANIMFIGJQFI(&*f, p, &r);
              Refus(kIncompatible);
              EXPECT_EQ(Valeur("M", 3), 0.25);
-             // The start was stored before the final positions were read.
-             EXPECT_EQ(Stockes(), De({"M"}));
+             // A refused call keeps what the client stored before.
+             EXPECT_EQ(Stockes(), De({"A"}));
+             EXPECT_EQ(r->NombreObjetsStockes, 1);
+             EXPECT_EQ(Stockees(), avant);
+         }},
+        {"final positions go to the named objects in the figure's order",
+         [&] {
+             // M comes before N in the figure: the first final position is M's.
+             Ecrit(p->ObjetsAMouvoir, "N;M");
+             Ecrit(p->PositionsFinales, "F;Q");
+             p->NombrePositions = 4;
+             ANIMFIGJQFI(&*f, p, &r);
+             EXPECT_EQ(r->ResultatTest, 1);
+             EXPECT_TRUE(Boites().empty());
+             EXPECT_NEAR(Valeur("M", 3), 1, 1e-9);
+             EXPECT_EQ(Valeur("N", 3), 7);
+         }},
+        {"the moved set empties though dependants are recomputed",
+         [&] {
+             ASSERT_EQ(Execute({"n entier libre", "Objet libre n, paramètre: 0", "m = n + 1"}), 0);
+             Ecrit(p->ObjetsAMouvoir, "n");
+             Ecrit(p->PositionsFinales, "3");
+             p->NombrePositions = 50;
+             p->Delai = 10;
+             p->Redessiner = 0;
+             ANIMFIGJQFI(&*f, p, &r);
+             EXPECT_EQ(Valeur("n"), 3);
+             EXPECT_EQ(Valeur("m"), 4);
+             EXPECT_EQ(horloge.now_ms(), 4u * 100u) << "three steps, then none left";
+             // Already there: one pass, one pause, and it ran.
+             ANIMFIGJQFI(&*f, p, &r);
+             EXPECT_EQ(r->ResultatTest, 1);
+             EXPECT_EQ(Valeur("n"), 3);
+             EXPECT_EQ(horloge.now_ms(), 5u * 100u);
          }},
         {"a number as a point's final position",
          [&] {
@@ -642,6 +694,24 @@ TEST_F(AnimationEnDetail, EachRowAsTheClientSeesIt) {
                  EXPECT_EQ(r->NombreValeursStockees, std::string_view(nom) == "G" ? 2 : 1)
                      << nom;
              }
+         }},
+        {"a stored object of code 161 keeps its place and no value, the next ones are reached",
+         [&] {
+             ASSERT_EQ(Execute({"q réel libre", "Objet libre q, paramètre: 2", "h réel libre",
+                                "Objet libre h, paramètre: 5"}),
+                       0);
+             f->ObjetsFigure[std::size_t(Objet("q"))].CodeConstruction = 161;
+             STOCKE(&*f, Compte("q;h;A"), &r);
+             SlotValeur(*f, Objet("q"), 1) = 8;
+             SlotValeur(*f, Objet("h"), 1) = 9;
+             SlotValeur(*f, Objet("A"), 1) = 3;
+             p->Redessiner = 0;
+             ATTEINTPOSITION(&*f, p, &r);
+             EXPECT_EQ(Valeur("h"), 5);
+             EXPECT_EQ(Valeur("A"), 0);
+             EXPECT_EQ(Valeur("q"), 8); // no parameter is read or reached for it
+             EXPECT_EQ(r->NombreObjetsStockes, 3);
+             EXPECT_EQ(Stockees(), (std::vector<Real6>{3, 0, 9}));
          }},
         {"nothing stored, nothing moved",
          [&] {
