@@ -202,6 +202,9 @@ bool CopieOuImpression(Figure& f, std::uint16_t commande, std::string_view defin
         if (!f.ImageLimitee && !ChoisitCadreImage(f, f.CadreCopie))
             return false;
     } else {
+        // No backup is taken for printing: a refused size must not keep the
+        // cadre chosen just before it.
+        const std::uint8_t cadreAvant = f.CadreImpression;
         if (f.ImageLimitee)
             f.CadreImpression = 0;
         else if (!ChoisitCadreImage(f, f.CadreImpression))
@@ -212,6 +215,7 @@ bool CopieOuImpression(Figure& f, std::uint16_t commande, std::string_view defin
             Vue().CalculeZoneDessin(f, largeur, hauteur);
         f.ImpressionEnCours = false;
         if (!VerifieTailleImpression(f, definition, largeur, hauteur)) {
+            f.CadreImpression = cadreAvant;
             // The window goes on drawing in its own area, not the printed one.
             if (Vue().CalculeZoneDessin)
                 Vue().CalculeZoneDessin(f, largeur, hauteur);
@@ -491,9 +495,12 @@ std::uint16_t RenommeObjet(Figure& f, std::uint8_t mode, std::string_view liste)
     }
     // A half-line or a segment is named by its two points and has no name of
     // its own to take: renaming it would report success and change nothing.
+    // The predefined objects keep their names in every mode: the dialogs and
+    // figure texts name them, and their texts sit below the user objects' in
+    // the pool, which the renaming does not move.
     for (std::uint8_t o : objets) {
         const std::uint8_t code = f.ObjetsFigure[o].CodeConstruction;
-        if (code == 46 || code == 47) {
+        if (o <= 8 || code == 46 || code == 47) {
             FixeArgument1(NomObjetNote(f, o).view());
             AfficheErreur(f.FenetreHote, kNonModifiable);
             Focalise(f, 1);

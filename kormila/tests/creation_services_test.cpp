@@ -160,6 +160,14 @@ TEST_F(Services, RenamingCaseByCase) {
         // A segment has no name of its own: refused rather than silently ignored.
         {"[BC];s", 4, 0, 590, {{"s", 0}, {"[BC]", Objet("[BC]")}}, 1},
         {"A;A12", 4, 0, 0, {{"A12", a}, {"B", b}, {"C", Objet("C")}, {"k", Objet("k")}}, 0},
+        // New names are split at blanks only; old names are a list.
+        {"A B;P,Q", 4, 0, 586, {{"A", a}, {"B", b}, {"P,Q", 0}}, 2},
+        {"A,B;P Q", 4, 0, 0, {{"P", a}, {"Q", b}}, 0},
+        {"A", 4, 0, 586, {{"A", a}}, 2},
+        {"A B;P P", 4, 0, 522, {{"A", a}, {"B", b}, {"P", 0}}, 0},
+        // The predefined objects keep their names, whatever the mode.
+        {"o;P", 0, 0, 590, {{"o", 1}, {"P", 0}}, 1},
+        {"Roxy;R", 1, 0, 590, {{"Roxy", 4}, {"R", 0}}, 1},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.liste);
@@ -409,6 +417,10 @@ TEST_F(Services, LimitingToACadreCaseByCase) {
         {"K;A af", {}, "Les affichages ne peuvent \xEAtre cadr\xE9s", 2},
         {"Z;A", {}, "Le nom Z est inconnu.", 1},
         {"K;k", {}, "L'objet k n'est pas dessinable.", 2},
+        {"K;A,B", {"A", "B"}, nullptr, 0},
+        {"K;A Z", {}, "Le nom Z est inconnu.", 2},
+        {"A;B", {}, "L'objet A (point) ne convient pas ici", 1},
+        {"K;", {}, nullptr, 0},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.liste);
@@ -498,10 +510,16 @@ TEST_F(Services, AdjustedCopyAndPrintCaseByCase) {
         {210, false, "Non", "300", "K", "largeur de l'image", 200, 500,
          "  La largeur totale est plus grande\nque la largeur disponible (200 mm).",
          "Impression impossible", 1},
+        {210, true, "Non", "300", "K", "largeur de l'image", 200, 500,
+         "  La largeur totale est plus grande\nque la largeur disponible (200 mm).",
+         "Impression impossible", 1},
     };
+    // The cadres chosen before: a refusal keeps them.
+    const auto cadresAvant = static_cast<std::uint8_t>(Objet("L"));
     for (const auto& c : cas) {
         SCOPED_TRACE(std::to_string(c.commande) + " " + c.mm + " " + c.cadre);
         *f = initial;
+        f->CadreCopie = f->CadreImpression = cadresAvant;
         f->ImageLimitee = c.limitee;
         f->LargeurImpression = static_cast<std::int16_t>(c.largeur);
         f->HauteurImpression = static_cast<std::int16_t>(c.hauteur);
@@ -532,6 +550,8 @@ TEST_F(Services, AdjustedCopyAndPrintCaseByCase) {
             EXPECT_EQ(dialogue.LigneCourante, c.ligne);
             EXPECT_EQ(f->ModeCopie, initial.ModeCopie);
             EXPECT_EQ(f->ModeImpression, initial.ModeImpression);
+            EXPECT_EQ(f->CadreCopie, cadresAvant);
+            EXPECT_EQ(f->CadreImpression, cadresAvant);
             continue;
         }
         EXPECT_TRUE(f->Modifiee);
@@ -542,7 +562,7 @@ TEST_F(Services, AdjustedCopyAndPrintCaseByCase) {
             EXPECT_EQ(f->MillimetresDoubleCadre, mm);
             EXPECT_EQ(f->ModeCopie, initial.ModeCopie);
             EXPECT_EQ(f->ModeImpression, initial.ModeImpression);
-            EXPECT_EQ(f->CadreCopie, initial.CadreCopie);
+            EXPECT_EQ(f->CadreCopie, cadresAvant);
             if (c.commande == 210) {
                 EXPECT_EQ(f->CadreImpression, 0);
             }
