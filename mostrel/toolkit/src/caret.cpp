@@ -115,8 +115,8 @@ void CaretPlace(Point at, int width, int height) {
     caret.rect = {at.x, at.y, std::int16_t(at.x + width - 1), std::int16_t(at.y + height - 1)};
     if (InsertMode())
         caret.rect.x2 = caret.rect.x1;
-    else
-        caret.rect.y1 = std::int16_t(at.y + height - 2);
+    else // the box's bottom two rows; its only row when it has one
+        caret.rect.y1 = std::int16_t(std::max(at.y + height - 2, int(at.y)));
 }
 
 void CaretRemove() {

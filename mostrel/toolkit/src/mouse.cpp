@@ -22,6 +22,7 @@ struct MouseState {
     std::vector<Shape> shapes;
     int selected = -1;
     std::uint32_t last_press = 0;
+    int last_button = 0; // the button of that press
     bool second_press = false, held = false;
     int x = 0, y = 0, buttons = 0;
     bool shape_request = false, tracking = false;
@@ -165,12 +166,16 @@ int MousePressPoll(int* x, int* y, int* button) {
     const std::uint32_t now = MsClock();
     if (FirstButton(5, x, y, button)) {
         // Elapsed time as an unsigned difference: right across any wrap of the clock.
-        if (mouse.second_press && now - mouse.last_press <= std::uint32_t(mouse.delay)) {
+        // Two presses make a double click only with the same button: a right
+        // click just after a left one is a click of its own, not Enter in a list.
+        if (mouse.second_press && *button == mouse.last_button &&
+            now - mouse.last_press <= std::uint32_t(mouse.delay)) {
             mouse.second_press = mouse.held = false;
             return 2;
         }
         mouse.second_press = mouse.held = true;
         mouse.last_press = now;
+        mouse.last_button = *button;
         return 1;
     }
     if (mouse.held && now - mouse.last_press > std::uint32_t(mouse.delay)) {

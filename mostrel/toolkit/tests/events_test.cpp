@@ -836,14 +836,99 @@ TEST_F(EventsTest, MouseDeviceAndCaretCases) {
              return d.substr(0, 1) + " " + press();
          },
          "2 0"},
-        {"a press of another button within the interval is a double click of it", "",
+        {"a press of another button within the interval is a press of its own, taken next", "",
          [&] {
              down(30, 40, host::kButtonLeft, host::kButtonLeft);
              down(30, 40, host::kButtonRight, host::kButtonLeft | host::kButtonRight);
              const std::string a = press();
+             const std::string b = press();
+             up(30, 40, host::kButtonRight, host::kButtonLeft);
+             up(30, 40, host::kButtonLeft, 0);
+             later(100);
+             down(30, 40, host::kButtonLeft, host::kButtonLeft);
+             return a + " " + b + " " + press();
+         },
+         "1:1@30,40 1:2@30,40 1:1@30,40"},
+        {"a second press of the same button after another button's is a double click", "",
+         [&] {
+             down(30, 40, host::kButtonRight, host::kButtonRight);
+             const std::string a = press();
+             up(30, 40, host::kButtonRight, 0);
+             later(100);
+             down(31, 41, host::kButtonLeft, host::kButtonLeft);
+             const std::string b = press();
+             up(31, 41, host::kButtonLeft, 0);
+             later(100);
+             down(32, 42, host::kButtonLeft, host::kButtonLeft);
+             return a + " " + b + " " + press();
+         },
+         "1:2@30,40 1:1@31,41 2:1@32,42"},
+        {"presses counted together between two polls are one press", "",
+         [&] {
+             for (int i = 0; i < 3; ++i) {
+                 down(30, 40, host::kButtonLeft, host::kButtonLeft);
+                 up(30, 40, host::kButtonLeft, 0);
+             }
+             const std::string a = press();
              return a + " " + press();
          },
-         "1:1@30,40 2:2@30,40"},
+         "1:1@30,40 0"},
+        {"a reset of the clicks: the next press is a first one, the shape is sent again", "",
+         [&] {
+             down(30, 40, host::kButtonLeft, host::kButtonLeft);
+             press();
+             up(30, 40, host::kButtonLeft, 0);
+             later(100);
+             MouseDriverShape(1);
+             // Another hot spot behind the toolkit's back, to see whether it is sent again.
+             std::uint16_t bx = 0, cx = 0, dx = 0;
+             MouseDriverCall(9, &bx, &cx, &dx);
+             MouseClicksReset();
+             const int selected = MouseSelectedShape();
+             down(30, 40, host::kButtonLeft, host::kButtonLeft);
+             const std::string again = press();
+             MouseDriverShape(1);
+             const pc::CursorOverlay o = machine->mouse().overlay();
+             return again + " " + std::to_string(selected) + " " + std::to_string(o.hot_x) + "," +
+                    std::to_string(o.hot_y);
+         },
+         "1:1@30,40 -1 5,7"},
+        {"shape numbers with bit 7 set or past the last are refused, the request kept", "",
+         [&] {
+             MouseDriverShape(0);
+             MouseShapeRequest(true);
+             std::string s;
+             for (int n : {0x81, 0x80, 2, 255}) {
+                 MouseDriverShape(n);
+                 s += std::to_string(MouseSelectedShape()) + " ";
+             }
+             s += MouseShapeRequested() ? "asked " : "answered ";
+             MouseDriverShape(1);
+             return s + std::to_string(MouseSelectedShape()) +
+                    (MouseShapeRequested() ? " asked" : " answered");
+         },
+         "0 0 0 0 asked 1 answered"},
+        {"the driver's own call gives back its registers", "",
+         [&] {
+             down(70, 80, host::kButtonRight, host::kButtonRight);
+             std::uint16_t bx = 0, cx = 0, dx = 0;
+             MouseDriverCall(3, &bx, &cx, &dx);
+             return std::to_string(bx) + " " + std::to_string(cx) + "," + std::to_string(dx);
+         },
+         "2 70,80"},
+        {"a page change shows the cursor only when it was shown", "",
+         [&] {
+             MouseDriverShow();
+             MouseSetPage(0);
+             const std::string shown = std::to_string(machine->mouse().overlay().visible) + " " +
+                                       std::to_string(MouseHideCount());
+             MouseDriverHide();
+             MouseDriverHide();
+             MouseSetPage(0);
+             return shown + " " + std::to_string(machine->mouse().overlay().visible) + " " +
+                    std::to_string(MouseHideCount());
+         },
+         "1 0 0 2"},
         {"releases left first, then middle", "",
          [&] {
              down(30, 40, host::kButtonLeft, host::kButtonLeft);
@@ -935,6 +1020,58 @@ TEST_F(EventsTest, MouseDeviceAndCaretCases) {
              return s + " " + count_lit(8, 18, 19, 35) + (CaretActive() ? " active" : " inactive");
          },
          "0 on 0 active off on 0 inactive"},
+        {"a caret placed again erases its glyph where it was", "",
+         [&] {
+             InsertSet(2);
+             CaretPlace({10, 20}, 8, 14);
+             CaretBlink(); // due at once: drawn
+             const std::string before = count_lit(8, 18, 19, 35);
+             const bool drawn = CaretDrawn();
+             CaretPlace({100, 20}, 8, 14);
+             return before + " " + std::to_string(drawn) + " " + count_lit(8, 18, 19, 35) + " " +
+                    std::to_string(CaretDrawn());
+         },
+         "12 1 0 0"},
+        {"a box one row high: the caret is that row; no width: nothing drawn", "",
+         [&] {
+             InsertSet(2);
+             CaretPlace({10, 20}, 8, 1);
+             const Rect one = CaretRect();
+             CaretToggle();
+             const std::string row = lit(8, 18, 19, 22);
+             CaretToggle();
+             CaretPlace({10, 20}, 0, 14);
+             CaretToggle();
+             const std::string none = count_lit(6, 16, 19, 36);
+             CaretToggle();
+             return std::to_string(one.y1) + "," + std::to_string(one.y2) + " " + row + "| " + none;
+         },
+         "20,20 11,20 12,20 13,20 14,20 15,20 16,20 | 0"},
+        {"placing does not restart the blink: the first one is due at once, the next a "
+         "period later",
+         "",
+         [&] {
+             InsertSet(2);
+             CaretPlace({10, 20}, 8, 14);
+             std::string s = CaretBlink() ? "on" : "off";
+             later(249);
+             s += std::string(" ") + (CaretBlink() ? "on" : "off");
+             later(1);
+             return s + " " + (CaretBlink() ? "on" : "off");
+         },
+         "on on off"},
+        {"a change of the insert mode redraws a shown caret in its new form", "",
+         [&] {
+             InsertSet(0);
+             CaretShow({10, 20, 17, 33});
+             const Rect bar = CaretRect();
+             InsertSet(2);
+             const Rect rows = CaretRect();
+             CaretHide();
+             return std::to_string(bar.x2) + "," + std::to_string(bar.y1) + " " +
+                    std::to_string(rows.x2) + "," + std::to_string(rows.y1);
+         },
+         "10,20 17,32"},
     };
     for (const auto& c : cases) {
         EventsDone(1);
