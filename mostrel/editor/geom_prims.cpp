@@ -150,14 +150,31 @@ void EllipseAnglePrim::Draw(GraphicObject& g, int) {
             // A kind that names arcs beyond the lists, or a zero divisor, draws no arc.
             if (j >= k.mul.size() || j >= k.div.size() || k.div[j] == 0)
                 break;
-            std::int16_t r = std::int16_t((da + db) * k.mul[j] / k.div[j]);
+            // The radius is kept whole: legs longer than some 4600 units put
+            // it past 16 bits, where it would turn negative and the arc would
+            // go to the far side of the vertex.
+            const std::int64_t r = std::int64_t(da + db) * k.mul[j] / k.div[j];
             auto leg = [&](Point p, int d) {
                 if (d == 0)
                     return v;
-                return Point{std::int16_t(v.x + (p.x - v.x) * r / d),
-                             std::int16_t(v.y + (p.y - v.y) * r / d)};
+                std::int64_t dx = std::int64_t(p.x - v.x) * r / d,
+                             dy = std::int64_t(p.y - v.y) * r / d;
+                // An end beyond the plane is pulled back along its leg: the
+                // direction is what places the arc's end.
+                auto room = [](int at, std::int64_t by) {
+                    return std::max<std::int64_t>(0, by < 0 ? at + 32767 : 32767 - at);
+                };
+                const std::int64_t rx = room(v.x, dx), ry = room(v.y, dy);
+                const bool over_x = std::abs(dx) > rx, over_y = std::abs(dy) > ry;
+                if (over_x || over_y) {
+                    const bool by_x = over_x && (!over_y || std::abs(dx) * ry >= std::abs(dy) * rx);
+                    const std::int64_t num = by_x ? rx : ry, den = std::abs(by_x ? dx : dy);
+                    dx = dx * num / den;
+                    dy = dy * num / den;
+                }
+                return Point{std::int16_t(v.x + dx), std::int16_t(v.y + dy)};
             };
-            g.Conic(v, shape.a, shape.b, shape.c, std::int32_t(r) * r, leg(a, da), leg(b, db));
+            g.Conic(v, shape.a, shape.b, shape.c, r * r, leg(a, da), leg(b, db));
         }
     }
     g.End();

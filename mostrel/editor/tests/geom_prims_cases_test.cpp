@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
 
 #include "call_log.h"
 #include "editor_fixture.h"
@@ -190,6 +191,49 @@ TEST(GeometricItems, PolylinesAndFillersDraw) {
          kPro + "MoveTo 0,0; LineTo 10,0; LineTo 10,10; LineTo 0,10; LineTo 0,0; End; "},
         {"there and back: the closing edge is skipped too",
          Poly(kCPLine, {{0, 0}, {10, 0}, {0, 0}}, 0), -2, kPro + "MoveTo 0,0; LineTo 10,0; End; "},
+        {"a point drawn as it stands, whatever the flag: pen width - 1, no line style",
+         [] {
+             Prim* p = Plain(kPoint, {{5, 6}});
+             p->width = 3;
+             return p;
+         }(),
+         1, "SetColour 0; Begin; Pen 5,6 2; End; "},
+        {"new open polyline: every point, no closing edge",
+         Poly(kPLine, {{0, 0}, {10, 0}, {10, 10}}, 0), 0,
+         kPro + "MoveTo 0,0; LineTo 10,0; LineTo 10,10; End; "},
+        {"open polyline under editing: no repeat filter",
+         Poly(kPLine, {{0, 0}, {10, 0}, {10, 0}}, 0), -2,
+         kPro + "MoveTo 0,0; LineTo 10,0; LineTo 10,0; End; "},
+        {"closed polyline editing the midpoint of its closing edge", tri(), -6,
+         kPro + "MoveTo 0,0; LineTo 10,0; LineTo 0,10; LineTo 0,5; LineTo 0,0; End; "},
+        {"a repeat of the first point is skipped",
+         Poly(kCPLine, {{0, 0}, {0, 0}, {10, 0}, {10, 10}}, 0), -3,
+         kPro + "MoveTo 0,0; LineTo 10,0; LineTo 10,10; LineTo 0,0; End; "},
+        {"after a skipped return only the last point changes",
+         Poly(kCPLine, {{0, 0}, {10, 0}, {0, 0}, {10, 0}, {20, 0}}, 0), -2,
+         kPro + "MoveTo 0,0; LineTo 10,0; LineTo 10,0; LineTo 20,0; LineTo 0,0; End; "},
+        {"hidden midpoints do not enter the repeat filter",
+         Poly(kCPLine, {{0, 0}, {5, 0}, {10, 0}, {20, 20}, {20, 20}, {10, 10}}, 1), -2,
+         kPro + "MoveTo 0,0; LineTo 5,0; LineTo 10,0; LineTo 20,20; LineTo 0,0; End; "},
+        {"filler: outline, then the filled polygon",
+         [] {
+             Prim* f = Poly(kFiller, {{0, 0}, {5, 0}, {10, 0}, {5, 5}, {0, 10}, {0, 5}}, 1);
+             f->filling = 3;
+             return f;
+         }(),
+         0,
+         "SetFill 32771; SetColour 0; SetLineStyle 0; Begin; " + kPro +
+             "MoveTo 0,0; LineTo 10,0; LineTo 0,10; LineTo 0,0; End; PolyBegin; " + kPro +
+             "MoveTo 0,0; LineTo 10,0; LineTo 0,10; LineTo 0,0; End; PolyEnd; End; "},
+        {"selected filler with a negative filling: sign-extended, outline only",
+         [] {
+             Prim* f = Poly(kFiller, {{0, 0}, {5, 0}, {10, 0}, {5, 5}, {0, 10}, {0, 5}}, 1);
+             f->filling = -2;
+             return f;
+         }(),
+         1,
+         "SetFill 32766; SetColour 0; SetLineStyle 0; Begin; " + kPro +
+             "MoveTo 0,0; LineTo 10,0; LineTo 0,10; LineTo 0,0; End; End; "},
         {"editing the first point: no filter",
          Poly(kCPLine, {{0, 0}, {10, 0}, {10, 0}, {10, 10}}, 0), -1,
          kPro + "MoveTo 0,0; LineTo 10,0; LineTo 10,0; LineTo 10,10; LineTo 0,0; End; "},
@@ -224,6 +268,10 @@ TEST(GeometricItems, EllipsesArcsAndAngleMarksDraw) {
         static_cast<EllipseAnglePrim*>(p)->kind = std::int8_t(k);
         return p;
     };
+    auto shaped = [](Prim* p, Shape shape) {
+        p->shape = shape;
+        return p;
+    };
     struct Row {
         const char* what;
         Prim* item;
@@ -245,11 +293,69 @@ TEST(GeometricItems, EllipsesArcsAndAngleMarksDraw) {
          kPro + "Conic 0,0 50 0 50 499849 100,0 0,100; Conic 0,0 50 0 50 221841 66,0 0,66; End; "},
         {"angle mark with no legs", kind(Plain(kAngle, {{7, 7}, {7, 7}, {7, 7}}), 0),
          kPro + "Conic 7,7 50 0 50 0 7,7 7,7; End; "},
+        {"ellipse of a shape with a cross term",
+         shaped(Plain(kCircle, {{0, 0}, {3, 4}}), {40, 10, 60}),
+         kPro + "Conic 0,0 40 10 60 1440 0,0 0,0; End; "},
+        {"circle of radius 10000: its value past 32 bits", Plain(kCircle, {{0, 0}, {10000, 0}}),
+         kPro + "Conic 0,0 50 0 50 5000000000 0,0 0,0; End; "},
+        {"ellipse through three points: the value at the first point",
+         Plain(kCircle3, {{0, 0}, {7, 0}, {0, 3}}), kPro + "Conic 3,1 50 0 50 500 0,0 0,0; End; "},
+        {"ellipse through three points on a line: the two segments",
+         Plain(kCircle3, {{0, 0}, {10, 0}, {20, 0}}),
+         kPro + "MoveTo 0,0; LineTo 0,0; LineTo 10,0; LineTo 20,0; End; "},
+        {"arc away from the origin: its ends are picture points",
+         Plain(kArc, {{110, 100}, {100, 110}, {90, 100}}),
+         kPro + "Conic 100,100 50 0 50 5000 90,100 110,100; End; "},
+        {"angle mark ends truncated toward zero",
+         kind(Plain(kAngle, {{0, 0}, {30, 40}, {-40, 30}}), 1),
+         kPro +
+             "Conic 0,0 50 0 50 124609 30,40 -40,30; Conic 0,0 50 0 50 55225 19,26 -26,19; End; "},
+        {"angle mark runs from the first leg to the second, whichever side",
+         kind(Plain(kAngle, {{0, 0}, {0, 100}, {100, 0}}), 0),
+         kPro + "Conic 0,0 50 0 50 499849 0,100 100,0; End; "},
+        {"angle mark of an elliptic shape: each leg by its own length",
+         shaped(kind(Plain(kAngle, {{0, 0}, {100, 0}, {0, 100}}), 0), {50, 0, 200}),
+         kPro + "Conic 0,0 50 0 200 1123600 149,0 0,74; End; "},
+        {"angle mark with one leg of no length", kind(Plain(kAngle, {{0, 0}, {0, 0}, {0, 100}}), 0),
+         kPro + "Conic 0,0 50 0 50 124609 0,0 0,49; End; "},
+        {"angle mark with long legs: the radius past 16 bits stays whole",
+         kind(Plain(kAngle, {{0, 0}, {6000, 0}, {0, 6000}}), 0),
+         kPro + "Conic 0,0 50 0 50 1799965476 6000,0 0,6000; End; "},
+        {"angle mark with a short leg beside a long one: the end held on its leg in the plane",
+         kind(Plain(kAngle, {{20000, -30000}, {20001, -30000}, {20000, 30000}}), 0),
+         kPro + "Conic 20000,-30000 50 0 50 45001258225 32767,-30000 20000,0; End; "},
     };
     for (Row& r : rows) {
         std::unique_ptr<Prim> owned(r.item);
         EXPECT_EQ(Drawn(*r.item, 0), r.want) << r.what;
     }
+    // A degenerate arc draws its points as they stand, whatever the flag.
+    std::unique_ptr<Prim> flat(Plain(kArc, {{0, 0}, {10, 0}, {20, 0}}));
+    EXPECT_EQ(Drawn(*flat, 1), kPro + "MoveTo 0,0; LineTo 0,0; LineTo 10,0; LineTo 20,0; End; ");
+
+    // Kinds with bad arc lists draw what they can and read nothing outside.
+    struct KindsRow {
+        const char* what;
+        AngleKinds kinds;
+        int kind;
+        std::string want;
+    } bad[] = {
+        {"no kinds loaded", {}, 0, kPro + "End; "},
+        {"a zero divisor", {{1}, {0}, {1}, {0}}, 0, kPro + "End; "},
+        {"arcs past the end of the lists",
+         {{3}, {1}, {1, 1, 1}, {2, 2, 2}},
+         0,
+         kPro +
+             "Conic 0,0 50 0 50 499849 100,0 0,100; Conic 0,0 50 0 50 499849 100,0 0,100; End; "},
+        {"a first arc before the lists", {{1}, {-1}, {1}, {2}}, 0, kPro + "End; "},
+    };
+    for (KindsRow& r : bad) {
+        AngleMarkKinds() = r.kinds;
+        std::unique_ptr<Prim> m(kind(Plain(kAngle, {{0, 0}, {100, 0}, {0, 100}}), r.kind));
+        EXPECT_EQ(Drawn(*m, 0), r.want) << r.what;
+    }
+    AngleMarkKinds() = kinds.saved;
+
     // Both arcs pass through their middle point, not the opposite side.
     for (Prim* arc :
          {Plain(kArc, {{0, 10}, {10, 0}, {0, -10}}), Plain(kArc, {{0, -10}, {10, 0}, {0, 10}})}) {
@@ -282,6 +388,12 @@ TEST(GeometricItems, AngleMarksStoredAndTurned) {
         {"reflection: legs exchanged", -100, 0, 0, 100, {{0, 0}, {0, 100}, {-100, 0}}},
         {"rotation: legs kept", 70, -70, 70, 70, {{0, 0}, {70, 70}, {-70, 70}}},
         {"half turn: legs kept", -100, 0, 0, -100, {{0, 0}, {-100, 0}, {0, -100}}},
+        {"flattening, orientation neither kept nor reversed: legs kept",
+         100,
+         100,
+         100,
+         100,
+         {{0, 0}, {100, 100}, {100, 100}}},
     };
     for (const Row& r : rows) {
         std::unique_ptr<Prim> m(Make(kAngle, {{0, 0}, {100, 0}, {0, 100}}));
@@ -293,6 +405,81 @@ TEST(GeometricItems, AngleMarksStoredAndTurned) {
         m->Remember();
         m->Transform(t);
         EXPECT_EQ(PointsOf(*m), r.want) << r.what;
+    }
+    // Repeated from the remembered place (a drag): the same result each time,
+    // and cancelling brings the legs back in their order.
+    std::unique_ptr<Prim> dragged(Make(kAngle, {{0, 0}, {100, 0}, {0, 100}}));
+    Transformation mirror;
+    mirror.d = -100;
+    dragged->Remember();
+    dragged->Transform(mirror);
+    dragged->Transform(mirror);
+    EXPECT_EQ(PointsOf(*dragged), (Pts{{0, 0}, {0, -100}, {100, 0}}));
+    dragged->Commit(0);
+    EXPECT_EQ(PointsOf(*dragged), (Pts{{0, 0}, {100, 0}, {0, 100}}));
+}
+
+TEST(GeometricItems, AngleMarkKindsReadFromFiles) {
+    MarkKinds kinds; // two kinds
+    NoLevelWordsRaise off;
+    std::unique_ptr<Prim> line(Make(kLine, {{0, 0}, {5, 5}}));
+    const std::vector<std::uint8_t> after = Record(*line);
+    struct Row {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        int kind;
+        std::vector<int> shape;
+    } rows[] = {
+        {"circular record: no shape, pattern, steps or width",
+         {11, 3, 0, 0, 0, 0, 10, 0, 0, 0, 0, 0, 10, 0, 1},
+         1,
+         {50, 0, 50}},
+        {"elliptic record",
+         {15, 3, 40, 0, 0, 0, 60, 0, 0, 0, 0, 0, 10, 0, 0, 0, 0, 0, 10, 0, 1},
+         1,
+         {40, 0, 60}},
+        {"kind past the loaded ones",
+         {11, 3, 0, 0, 0, 0, 10, 0, 0, 0, 0, 0, 10, 0, 2},
+         0,
+         {50, 0, 50}},
+        {"kind -1", {11, 3, 0, 0, 0, 0, 10, 0, 0, 0, 0, 0, 10, 0, 0xFF}, 0, {50, 0, 50}},
+        {"kind -128", {11, 3, 0, 0, 0, 0, 10, 0, 0, 0, 0, 0, 10, 0, 0x80}, 0, {50, 0, 50}},
+    };
+    for (const Row& r : rows) {
+        std::vector<std::uint8_t> bytes = r.bytes;
+        bytes.insert(bytes.end(), after.begin(), after.end());
+        MemoryInStream s(bytes.data(), bytes.size());
+        RecordIn in(s);
+        Prim *mark = nullptr, *next = nullptr;
+        EXPECT_EQ(ErrorProtect([&] {
+                      mark = PrimRead(in);
+                      next = PrimRead(in);
+                  }),
+                  0)
+            << r.what;
+        std::unique_ptr<Prim> owned(mark), owned_next(next);
+        ASSERT_NE(mark, nullptr) << r.what;
+        EXPECT_EQ(mark->type, kEllipseAngle);
+        EXPECT_EQ(mark->colour, 3);
+        EXPECT_EQ(mark->pattern, 0);
+        EXPECT_EQ(static_cast<EllipseAnglePrim*>(mark)->kind, r.kind) << r.what;
+        EXPECT_EQ((std::vector<int>{mark->shape.a, mark->shape.b, mark->shape.c}), r.shape)
+            << r.what;
+        EXPECT_EQ(Record(*mark).back(), r.kind) << r.what;
+        // The record is read to its end: the next item follows whole.
+        ASSERT_NE(next, nullptr) << r.what;
+        EXPECT_EQ(PointsOf(*next), (Pts{{0, 0}, {5, 5}})) << r.what;
+    }
+    // The number of kinds is the shorter of the arc counts and the first arcs.
+    for (const auto& [arcs, firsts, kept] : {std::tuple{4, 3, 2}, std::tuple{2, 5, 0}}) {
+        AngleMarkKinds() = AngleKinds{std::vector<int>(std::size_t(arcs), 1),
+                                      std::vector<int>(std::size_t(firsts), 0),
+                                      {1},
+                                      {2}};
+        Prim* mark;
+        ASSERT_EQ(ReadOne({11, 3, 0, 0, 0, 0, 10, 0, 0, 0, 0, 0, 10, 0, 2}, mark), 0);
+        EXPECT_EQ(static_cast<EllipseAnglePrim*>(mark)->kind, kept) << arcs << " " << firsts;
+        delete mark;
     }
 }
 
@@ -310,7 +497,7 @@ TEST(GeometricItems, BeziersByForwardDifferences) {
         {"an arch",
          {{0, 0}, {0, 100}, {100, 100}, {100, 0}},
          0,
-         {{1, {0, 5}}, {25, {50, 75}}, {50, {100, 0}}}},
+         {{1, {0, 5}}, {3, {1, 16}}, {25, {50, 75}}, {49, {99, 5}}, {50, {100, 0}}}},
         {"points far apart: the curve stays between them",
          {{-10000, 0}, {10000, 0}, {-10000, 0}, {10000, 0}},
          0,
@@ -336,6 +523,15 @@ TEST(GeometricItems, BeziersByForwardDifferences) {
             EXPECT_TRUE(x >= -10000 && x <= 10000) << r.what << ": " << l;
         }
     }
+    // Selected: the control polygon from the first point through every point,
+    // the first included; not selected: none.
+    std::unique_ptr<Prim> sel(Plain(kBezier, {{0, 0}, {0, 100}, {100, 100}, {100, 0}}));
+    CallLog shown, plain;
+    sel->Draw(shown, 1);
+    sel->Draw(plain, 0);
+    EXPECT_EQ(shown.Joined(), plain.Joined() + "Begin; MoveTo 0,0; LineTo 0,0; LineTo 0,100; "
+                                               "LineTo 100,100; LineTo 100,0; End; ");
+    EXPECT_EQ(plain.Count("Begin"), 1);
     // Under editing too the control polygon follows the curve.
     std::unique_ptr<Prim> b(PrimCreate(kBezier));
     CallLog edited;
@@ -365,6 +561,22 @@ TEST(GeometricItems, SquaresAndRectanglesUnderEntry) {
          {{100, 100}, {93, 103}},
          {{100, 100}, {98, 99}, {96, 98}, {95, 100}, {94, 102}, {96, 103}, {98, 104}, {99, 102}}},
         {"square of no size", kQuadrat, {{4, 4}, {4, 4}}, Pts(8, Point{4, 4})},
+        {"upright square: the corner offsets truncated toward zero",
+         kQuadrat,
+         {{10, 10}, {10, 20}},
+         {{10, 10}, {8, 12}, {5, 15}, {8, 17}, {10, 20}, {12, 17}, {15, 15}, {12, 12}}},
+        {"odd square to the left: halves toward zero",
+         kQuadrat,
+         {{0, 0}, {-11, 0}},
+         {{0, 0}, {-2, -2}, {-5, -5}, {-7, -2}, {-10, 0}, {-7, 2}, {-5, 5}, {-2, 2}}},
+        {"third point on the second: the side P1P2 alone",
+         kRectangle,
+         {{0, 0}, {10, 0}, {10, 0}},
+         {{0, 0}, {5, 0}, {10, 0}, {10, 0}, {10, 0}, {5, 0}, {0, 0}, {0, 0}}},
+        {"rectangle of no width with odd negative sides: halves toward zero",
+         kRectangle,
+         {{0, 0}, {-5, -3}, {-5, -3}},
+         {{0, 0}, {-2, -1}, {-5, -3}, {-5, -3}, {-5, -3}, {-2, -1}, {0, 0}, {0, 0}}},
         {"rectangle",
          kRectangle,
          {{0, 0}, {100, 0}, {50, 40}},
@@ -401,7 +613,25 @@ TEST(GeometricItems, SquaresAndRectanglesUnderEntry) {
                      "LineTo 0,0; End; ");
     EXPECT_EQ(Drawn(*square, 1),
               kPro + "MoveTo 0,0; LineTo 5,5; LineTo 10,0; LineTo 5,-5; LineTo 0,0; End; ");
-    delete square;
+    // Editing the first point shows the owned point 1.
+    EXPECT_EQ(Drawn(*square, -1),
+              kPro + "MoveTo 0,0; LineTo 2,2; LineTo 5,5; LineTo 10,0; LineTo 5,-5; "
+                     "LineTo 0,0; End; ");
+    // Each drawing rebuilds from the points as they are now.
+    square->tail->x = 0;
+    square->tail->y = 10;
+    EXPECT_EQ(Drawn(*square, 0),
+              kPro + "MoveTo 0,0; LineTo -5,5; LineTo 0,10; LineTo 5,5; LineTo 0,0; End; ");
+    // Finishing gives the rebuilt polyline, which outlives the square.
+    square->tail->x = 10;
+    square->tail->y = 0;
+    std::unique_ptr<Prim> kept(square->Finish());
+    ASSERT_EQ(kept->type, kCPLine);
+    EXPECT_EQ(Midpoints(*kept), 1);
+    EXPECT_EQ(PointsOf(*kept),
+              (Pts{{0, 0}, {2, 2}, {5, 5}, {7, 2}, {10, 0}, {7, -2}, {5, -5}, {2, -2}}));
+    EXPECT_EQ(Drawn(*kept, 0),
+              kPro + "MoveTo 0,0; LineTo 5,5; LineTo 10,0; LineTo 5,-5; LineTo 0,0; End; ");
 
     // Finishing any other item keeps the item itself.
     std::unique_ptr<Prim> line(Make(kLine, {{0, 0}, {1, 1}}));
