@@ -22,13 +22,17 @@ void Repeint(Figure& f) {
 } // namespace
 
 std::uint8_t ObjetSuivantHistorique(const Figure& f) {
-    for (int i = f.ObjetHistorique + 1; i <= f.NombreObjets; ++i)
+    // The predefined objects are never steps, even when no replay was started.
+    const int depuis = std::max<int>(f.ObjetHistorique, kPremierObjetUtilisateur - 1) + 1;
+    for (int i = depuis; i <= f.NombreObjets; ++i)
         if (f.ObjetsFigure[static_cast<std::size_t>(i)].GenreObjet != kGenreCommande)
             return static_cast<std::uint8_t>(i);
     return 0;
 }
 
 std::string PhraseObjetHistorique(const Figure& f) {
+    if (f.ObjetHistorique < kPremierObjetUtilisateur)
+        return {};
     if (AccesInterdit(f.ObjetsFigure[f.ObjetHistorique]))
         return "Objet d'acc\xE8s interdit";
     return PhraseObjetSansAttributs(f, f.ObjetHistorique);

@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
+#include <ostream>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 #include "figure_fixture.h"
 #include "figure_text_cases.h"
@@ -254,6 +259,146 @@ TEST_F(ReplayCases, AFigureWithoutAWindowStepsAlike) {
     ASSERT_TRUE(f->HistoriqueActif);
     InitialiseFigure(*f);
     EXPECT_FALSE(f->HistoriqueActif);
+}
+
+} // namespace
+} // namespace kormila::test
+
+namespace kormila::test {
+namespace {
+
+struct Vu {
+    bool actif;
+    int objet;
+    friend bool operator==(const Vu&, const Vu&) = default;
+    friend std::ostream& operator<<(std::ostream& o, const Vu& v) {
+        return o << (v.actif ? "up to " : "whole, at ") << v.objet;
+    }
+};
+std::vector<Vu>& VusParLaFenetre() {
+    static std::vector<Vu> v;
+    return v;
+}
+
+class ReplayRepaints : public CasDeTexte {
+protected:
+    void SetUp() override {
+        CasDeTexte::SetUp();
+        Vue().RafraichitFenetre = [](Figure& g) {
+            VusParLaFenetre().push_back({g.HistoriqueActif, g.ObjetHistorique});
+        };
+        Vue().PeintEnPlace = Vue().RafraichitFenetre;
+        VusParLaFenetre().clear();
+    }
+    GardeServices<ServicesVue> vue{Vue()};
+};
+
+// What each repaint asked of the window is painted with: up to the step
+// reached while the replay runs, the whole figure once it has ended or been
+// abandoned (and at the last step, even when command objects follow it).
+TEST_F(ReplayRepaints, EachRepaintShowsTheFigureUpToTheStepReached) {
+    enum Appel { Init, Avance, Abandonne };
+    struct Cas {
+        const char* quoi;
+        std::vector<Appel> appels;
+        std::vector<Vu> vus;
+        int objetApres;
+    };
+    // 9 A, 10 B, 11 segment, 12 command object.
+    const std::vector<Cas> cas = {
+        {"start", {Init}, {{true, 9}}, 9},
+        {"one step on", {Init, Avance}, {{true, 9}, {true, 10}}, 10},
+        {"to the end", {Init, Avance, Avance}, {{true, 9}, {true, 10}, {false, 11}}, 11},
+        {"abandoned at the start", {Init, Abandonne}, {{true, 9}, {false, 9}}, 9},
+        {"abandoned with nothing running", {Abandonne}, {{false, 0}}, 0},
+        {"started again while running",
+         {Init, Avance, Init},
+         {{true, 9}, {true, 10}, {true, 9}},
+         9},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        InitialiseFigure(*f);
+        for (const char* l : {"A=(0,0)", "B=(1,0)", "Segment [AB]"})
+            Applique(l);
+        AjouteObjet(*f, 20, 119, "K", {});
+        f->ObjetHistorique = 0;
+        VusParLaFenetre().clear();
+        unsigned char phrase[256] = {};
+        KormilaBool fin = 0;
+        for (Appel a : c.appels) {
+            if (a == Init)
+                ASSERT_EQ(INITHISTORIQUE(&*f, phrase, &fin), 1);
+            else if (a == Avance)
+                AVANCEHISTORIQUE(&*f, phrase, &fin);
+            else
+                ABANDONNEHISTORIQUE(&*f);
+        }
+        EXPECT_EQ(VusParLaFenetre(), c.vus);
+        EXPECT_EQ(f->ObjetHistorique, c.objetApres);
+    }
+}
+
+// The host advances only a running replay; advanced before any start the
+// replay steps over the predefined objects to the first step, and a figure
+// without steps answers its end with an empty sentence.
+TEST_F(ReplayRepaints, AdvancingWithoutAStartNeverReachesAPredefinedObject) {
+    struct Cas {
+        const char* quoi;
+        std::vector<std::string> lignes;
+        int depart;
+        const char* etape; // "" for none
+        bool fin;
+    };
+    const std::vector<Cas> cas = {
+        {"fresh record, two steps", {"A=(0,0)", "B=(1,0)"}, 0, "A", false},
+        {"fresh record, one step", {"A=(0,0)"}, 0, "A", true},
+        {"after a start that found no step", {}, 8, "", true},
+        {"fresh record, no step", {}, 0, "", true},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        InitialiseFigure(*f);
+        for (const std::string& l : c.lignes)
+            Applique(l);
+        f->ObjetHistorique = std::uint8_t(c.depart);
+        unsigned char phrase[256] = {3, 'X', 'Y', 'Z'};
+        KormilaBool fin = 7;
+        AVANCEHISTORIQUE(&*f, phrase, &fin);
+        const std::string p(reinterpret_cast<const char*>(phrase + 1), phrase[0]);
+        if (*c.etape) {
+            EXPECT_EQ(f->ObjetHistorique, Objet(c.etape));
+            unsigned char attendue[256] = {};
+            PHRASEOBJETSANSATTRIBUTS(&*f, f->ObjetHistorique, attendue);
+            EXPECT_EQ(p, std::string(reinterpret_cast<const char*>(attendue + 1), attendue[0]));
+        } else {
+            EXPECT_EQ(f->ObjetHistorique, c.depart);
+            EXPECT_EQ(p, "");
+        }
+        EXPECT_EQ(fin, c.fin ? 1 : 0);
+        EXPECT_EQ(f->HistoriqueActif, !c.fin);
+    }
+}
+
+// The replay only chooses what is painted: every other byte of the figure,
+// objects, values and flags alike, is as before.
+TEST_F(ReplayRepaints, TheReplayChangesNothingElseInTheFigure) {
+    static_assert(std::is_trivially_copyable_v<Figure>);
+    for (const char* l : {"A=(0,0)", "B=(1,0)", "Segment [AB]", "X réel libre de [0,5]"})
+        Applique(l);
+    auto avant = std::make_unique<Figure>();
+    std::memcpy(avant.get(), &*f, sizeof(Figure));
+    unsigned char phrase[256] = {};
+    KormilaBool fin = 0;
+    ASSERT_EQ(INITHISTORIQUE(&*f, phrase, &fin), 1);
+    AVANCEHISTORIQUE(&*f, phrase, &fin);
+    ABANDONNEHISTORIQUE(&*f);
+    ASSERT_EQ(INITHISTORIQUE(&*f, phrase, &fin), 1);
+    while (!fin)
+        AVANCEHISTORIQUE(&*f, phrase, &fin);
+    avant->ObjetHistorique = f->ObjetHistorique;
+    avant->HistoriqueActif = f->HistoriqueActif;
+    EXPECT_EQ(std::memcmp(avant.get(), &*f, sizeof(Figure)), 0);
 }
 
 } // namespace

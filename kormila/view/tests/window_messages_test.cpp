@@ -1,11 +1,14 @@
 // The message entry and the redraw protocol, end to end through a host window.
 
+#include <cstdlib>
 #include <functional>
+#include <string>
 
 #include "command_objects.h"
 #include "computation.h"
 #include "creation_services.h"
 #include "drawing_records.h"
+#include "host/png.h"
 #include "host_window.h"
 #include "input_dialog.h"
 #include "keyboard_piloting.h"
@@ -708,6 +711,59 @@ TEST_F(Messages, ATraceCommandTracesExactlyItsAntecedentsThroughTheView) {
     EXPECT_EQ(f->SelectionTrace.count(), 1u);
     EXPECT_TRUE(f->SelectionTrace.test(static_cast<std::size_t>(Objet("A"))));
     SortModeTrace(*f);
+}
+
+// The construction replayed in the window: the first step shown by a paint of
+// the window itself, the next ones painted in place at once, and the whole
+// figure again at the last step or when the replay is abandoned.
+TEST_F(Messages, TheReplayShowsTheFigureUpToEachStep) {
+    ASSERT_EQ(Texte("A point de coordonnées (-2,1) dans le repère Roxy\n"
+                    "B point de coordonnées (2,1) dans le repère Roxy\n"
+                    "Segment [AB]\n"),
+              0);
+    int xa, ya, xb, yb;
+    Pixel("A", xa, ya);
+    Pixel("B", xb, yb);
+    const auto Visibles = [&] {
+        std::string v;
+        v += Ecran(xa, ya) != 0xFFFFFF ? "A" : "-";
+        v += Ecran(xb, yb) != 0xFFFFFF ? "B" : "-";
+        v += Ecran((xa + xb) / 2, (ya + yb) / 2) != 0xFFFFFF ? "s" : "-";
+        return v;
+    };
+    ASSERT_EQ(Visibles(), "ABs");
+    enum Appel { Init, Avance, Abandonne };
+    struct Cas {
+        const char* quoi;
+        Appel appel;
+        const char* visibles;
+        int peinturesDeLaFenetre;
+    };
+    const Cas cas[] = {
+        {"start", Init, "A--", 1},          {"second step", Avance, "AB-", 0},
+        {"last step", Avance, "ABs", 0},    {"started again", Init, "A--", 1},
+        {"abandoned", Abandonne, "ABs", 0},
+    };
+    const char* dossier = std::getenv("TEST_OUTPUT_DIR");
+    unsigned char phrase[256] = {};
+    KormilaBool fin = 0;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        peintures = 0;
+        if (c.appel == Init)
+            ASSERT_EQ(INITHISTORIQUE(f.get(), phrase, &fin), 1);
+        else if (c.appel == Avance)
+            AVANCEHISTORIQUE(f.get(), phrase, &fin);
+        else
+            ABANDONNEHISTORIQUE(f.get());
+        // What is shown is there when the call returns, before any message runs.
+        EXPECT_EQ(peintures, c.peinturesDeLaFenetre);
+        EXPECT_EQ(Visibles(), c.visibles);
+        if (dossier)
+            host::write_png(std::string(dossier) + "/replay_" + c.quoi + ".png", display->frame());
+        win16::RunUntilIdle();
+        EXPECT_EQ(Visibles(), c.visibles) << "after the pending paints";
+    }
 }
 
 } // namespace
