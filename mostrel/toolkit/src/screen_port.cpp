@@ -107,9 +107,27 @@ void ScreenPort::FillRect(const Rect& rect, int number) {
     const Rect r = RectIntersect(rect, clip);
     if (r.empty())
         return;
-    if (ApplyFill(number))
+    if (ApplyFill(number)) {
         gScreen.driver->DrvRect(r.x1, r.y1, r.x2, r.y2, true);
+        GroupPen();
+    }
     DefaultPattern();
+}
+
+// Inside a group the driver's pen is the group's: an operation that set
+// another for itself marks it lent, and the next line, curve or pen takes it
+// back, so they keep the port's colour.
+void ScreenPort::GroupPen() {
+    if (nesting > 0)
+        pen_lent = true;
+}
+
+void ScreenPort::TakeGroupPen() {
+    if (!pen_lent)
+        return;
+    pen_lent = false;
+    if (nesting > 0)
+        gScreen.driver->DrvPenColour(xor_mode ? (colour ^ xor_colour) & 15 : colour & 15);
 }
 
 void ScreenPort::FillClip(int number) {
@@ -143,6 +161,7 @@ void ScreenPort::StraightLine(bool vertical, int at, int from, int to, int line_
         drv.DrvMoveTo(a.x, a.y);
         drv.DrvLineTo(b.x, b.y);
         drv.DrvLineStyle(kLineStyles[0]);
+        GroupPen();
     } else {
         drv.DrvMoveTo(a.x, a.y);
         drv.DrvRun(line_colour, to - from + 1, vertical ? 3 : 0);
@@ -170,8 +189,9 @@ void ScreenPort::FrameRect(const Rect& r, int line_colour, int line_style, bool 
     VLine(r.x1, r.y1, r.y2, line_colour, line_style);
     if (r.x2 != r.x1)
         VLine(r.x2, r.y1, r.y2, line_colour, line_style);
+    // An exclusive-or group goes on writing in exclusive-or.
     if (exclusive_or)
-        gScreen.driver->DrvWriteMode(0);
+        gScreen.driver->DrvWriteMode(nesting > 0 && xor_mode ? 3 : 0);
 }
 
 Point ScreenPort::TextSize(const char* text, int font, int length) {
@@ -266,7 +286,11 @@ void ScreenPort::Text(Point point, const char* text, int text_colour, int font, 
         DrawGlyphs(drv, ax + 8 * cell, ay, codes + cell, end - cell, row0, row1, *f);
         cell = end;
     }
-    drv.DrvBackColour(0);
+    // A group stays transparent.
+    if (nesting > 0)
+        GroupPen();
+    else
+        drv.DrvBackColour(0);
 }
 
 namespace {
@@ -351,6 +375,7 @@ void ScreenPort::AttrText(Point point, const char* text, int justification) {
 
 void ScreenPort::SetColour(int value) {
     colour = std::uint8_t(value);
+    GroupPen();
 }
 
 void ScreenPort::SetLineStyle(int index) {
@@ -414,7 +439,8 @@ void ScreenPort::LineTo(Point t) {
     }
     GraphicsDriver& drv = *gScreen.driver;
     Point a = p, b = t;
-    const bool drawn = !clip_empty && ClipSegment(a, b, clip) && !(a == b);
+    // A line that only touches the clip still shows its one pixel there.
+    const bool drawn = !clip_empty && !(p == t) && ClipSegment(a, b, clip);
     if (gScreen.polygon > 0 && !clip_empty)
         ProjectOutside(p, t);
     if (!drawn) {
@@ -427,6 +453,7 @@ void ScreenPort::LineTo(Point t) {
     // line, so the start is always given.
     drv.DrvMoveTo(a.x, a.y);
     Begin();
+    TakeGroupPen();
     if (xor_mode && a == last_end)
         drv.DrvPutPixel(a.x, a.y, (colour ^ xor_colour) & 15);
     drv.DrvLineTo(b.x, b.y);
@@ -458,6 +485,7 @@ void ScreenPort::End() {
         return;
     if (--nesting != 0)
         return;
+    pen_lent = false;
     gScreen.driver->DrvWriteMode(0);
     gScreen.driver->DrvBackColour(0);
 }
@@ -486,6 +514,8 @@ void ScreenPort::PolyEndWith(int number) {
     if (xor_mode) {
         drv.DrvPenColour((colour ^ xor_colour) & 15);
         drv.DrvWriteMode(3);
+    } else {
+        GroupPen();
     }
     DefaultPattern();
     drv.DrvBackColour(-1);
@@ -498,9 +528,8 @@ void ScreenPort::Conic(Point centre, int a, int b, int c, std::int64_t f, Point 
     drv.DrvLineStyle(style);
     const bool whole = start == end;
     Begin();
-    // The tracer takes pixel units in 32 bits; no curve on a screen comes near.
-    const std::int32_t pixels = std::int32_t(std::clamp<std::int64_t>(f, INT32_MIN, INT32_MAX));
-    drv.DrvConicArc(centre, std::int16_t(a), std::int16_t(b), std::int16_t(c), pixels, clip,
+    TakeGroupPen();
+    drv.DrvConicArc(centre, std::int16_t(a), std::int16_t(b), std::int16_t(c), f, clip,
                     whole ? Point{} : start, whole ? Point{} : end);
     // A boundary arc bounds the rows of its ends too: at an end on the
     // curve's extreme the tracer may leave that row out, which would then be
@@ -538,6 +567,7 @@ void ScreenPort::RegionEndWith(int first_row, int last_row, int number) {
     ApplyFill(number);
     drv.DrvRegionFill(std::max<int>({first_row, clip.y1, 0}),
                       std::min<int>({last_row, clip.y2, GraphicsDriver::kSpanRows - 1}), clip.x1, clip.x2);
+    GroupPen();
     DefaultPattern();
     drv.DrvBackColour(-1);
 }
@@ -571,6 +601,7 @@ void ScreenPort::Pen(Point point, int pen) {
         rows[std::size_t(r)] = at < gScreen.pen_rows.size() ? gScreen.pen_rows[at] & mask : 0;
     }
     GraphicsDriver& drv = *gScreen.driver;
+    TakeGroupPen();
     // Only the pen's own pixels: an opaque background would paint the rest
     // of its 8-pixel rows, past the clip.
     drv.DrvBackColour(-1);

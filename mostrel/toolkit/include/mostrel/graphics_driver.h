@@ -258,7 +258,7 @@ public:
     // The conic a*dx^2 + b*dx*dy + c*dy^2 = f around the centre, plotted inside the
     // clip rectangle from start to end (both (0, 0): the whole curve), counter-clockwise
     // on the screen.
-    void DrvConicArc(Point centre, std::int16_t a, std::int16_t b, std::int16_t c, std::int32_t f,
+    void DrvConicArc(Point centre, std::int16_t a, std::int16_t b, std::int16_t c, std::int64_t f,
                      const Rect& clip, Point start, Point end);
 
 private:

@@ -78,12 +78,16 @@ public:
     std::uint8_t nesting = 0;
     Point current;
     Point last_end = kNoLineEnd;
+    // Inside a group: the driver's pen was set for a fill or text.
+    bool pen_lent = false;
 
 private:
     // Driver pattern and pen colour for a fill number; false (nothing set)
     // for a number beyond the patterns.
     bool ApplyFill(int fill);
     void DefaultPattern();
+    void GroupPen();
+    void TakeGroupPen();
     void StraightLine(bool vertical, int at, int from, int to, int line_colour, int line_style);
     void ProjectOutside(Point p, Point t);
     void DrawGlyphs(GraphicsDriver& drv, int x, int y, const std::uint8_t* codes, int count,

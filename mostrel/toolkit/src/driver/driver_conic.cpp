@@ -74,11 +74,13 @@ int octant_of(Point p, std::int64_t a, std::int64_t b, std::int64_t c, std::int6
 } // namespace
 
 void GraphicsDriver::Impl::conic(GraphicsDriver& d, Point centre, std::int32_t a, std::int32_t b,
-                                 std::int32_t c, std::int32_t f, const Rect& clip, Point start,
+                                 std::int32_t c, std::int64_t f, const Rect& clip, Point start,
                                  Point end) {
-    if (a < 1 || c < 1 || f < 0)
+    // Beyond 2^52 no curve of 16-bit coefficients passes near a 16-bit
+    // screen, and the decision values stay within 64 bits.
+    if (a < 1 || c < 1 || f < 0 || f > (std::int64_t(1) << 52))
         return;
-    const std::uint32_t q0 = std::uint32_t(f / c);
+    const std::uint64_t q0 = std::uint64_t(f / c);
     std::int64_t r = ISqrt(q0);
     if (r * r + r < std::int64_t(q0))
         ++r;
@@ -108,8 +110,11 @@ void GraphicsDriver::Impl::conic(GraphicsDriver& d, Point centre, std::int32_t a
         return rel == rel_end && before_end;
     };
     // While a region's boundaries are recorded, a point beside the clip still
-    // bounds its row: it is recorded just outside the clip's columns.
+    // bounds its row: it is recorded just outside the clip's columns. A
+    // polygon's outline beside the clip bounds its row at the clip's edge, as
+    // the screen port projects lines.
     const bool recording = d.recorder_ == kRegionLeft || d.recorder_ == kRegionRight;
+    const bool edges = d.recorder_ == kPolygonEdges;
     auto visit = [&](int q, int half, std::int64_t u, std::int64_t v) {
         std::int64_t dx, dy;
         to_screen(q, u, v, dx, dy);
@@ -118,6 +123,8 @@ void GraphicsDriver::Impl::conic(GraphicsDriver& d, Point centre, std::int32_t a
         const bool rows = y >= clip.y1 && y <= clip.y2;
         if (recording && rows)
             x = std::clamp<std::int64_t>(x, clip.x1 - 1, clip.x2 + 1);
+        else if (edges && rows)
+            x = std::clamp<std::int64_t>(x, clip.x1, clip.x2);
         if (in_arc(2 * q + half, u, v) && x >= clip.x1 - (recording ? 1 : 0) &&
             x <= clip.x2 + (recording ? 1 : 0) && rows)
             plot(d, int(x), int(y));
@@ -178,7 +185,7 @@ void GraphicsDriver::Impl::conic(GraphicsDriver& d, Point centre, std::int32_t a
 }
 
 void GraphicsDriver::DrvConicArc(Point centre, std::int16_t a, std::int16_t b, std::int16_t c,
-                                 std::int32_t f, const Rect& clip, Point start, Point end) {
+                                 std::int64_t f, const Rect& clip, Point start, Point end) {
     Impl::begin_draw(*this);
     Impl::conic(*this, centre, a, b, c, f, clip, start, end);
     Impl::end_draw(*this);

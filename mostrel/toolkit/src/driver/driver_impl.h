@@ -119,7 +119,7 @@ struct GraphicsDriver::Impl {
                           bool packed);
     static void block_move(GraphicsDriver& d, int sx, int sy, int dx, int dy, int w, int h);
     static void conic(GraphicsDriver& d, Point centre, std::int32_t a, std::int32_t b,
-                      std::int32_t c, std::int32_t f, const Rect& clip, Point start, Point end);
+                      std::int32_t c, std::int64_t f, const Rect& clip, Point start, Point end);
 };
 
 } // namespace mostrel
