@@ -360,11 +360,19 @@ bool PointHorsFenetre(const Figure& f, int i) {
     return x < 0 || y < 0 || x > f.LargeurFenetre || y > f.HauteurFenetre;
 }
 
-// The point computed with the trial value just written: only its own values
-// change, and its dependants follow when the caller recomputes them.
+// The point computed with the trial value just written, then put back as it
+// was but for that value: recomputing is the caller's business.
 bool EssaiHorsFenetre(Figure& f, int i) {
+    const ObjetFigure objet = f.ObjetsFigure[std::size_t(i)];
+    std::array<Real6, 256> valeurs{};
+    for (int k = 1; k <= objet.NombreValeurs; ++k)
+        valeurs[std::size_t(k)] = ValeurObjet(f, i, k);
     CalculeObjet(f, i);
-    return PointHorsFenetre(f, i);
+    const bool dehors = PointHorsFenetre(f, i);
+    f.ObjetsFigure[std::size_t(i)] = objet;
+    for (int k = 1; k <= objet.NombreValeurs; ++k)
+        SlotValeur(f, i, k) = valeurs[std::size_t(k)];
+    return dehors;
 }
 
 void MetAJourRebond(const Figure& f, int i, int j, EtatAgitationContinue& e) {
@@ -656,10 +664,9 @@ void PrepareUneAgitation(Figure& f, const NomsObjetsLibres& noms, std::uint8_t n
                     a += d;
                 }
             }
-            if (a > std::numbers::pi)
-                a -= 2 * std::numbers::pi;
-            else if (a < -std::numbers::pi)
-                a += 2 * std::numbers::pi;
+            // Whole turns off, however far the angle was set.
+            if (std::fabs(a) > std::numbers::pi)
+                a = std::remainder(a, 2 * std::numbers::pi);
             break;
         }
         case 8: {
