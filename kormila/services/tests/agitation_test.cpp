@@ -12,10 +12,26 @@ namespace kormila::test {
 namespace {
 
 TEST(Agitation, LevelsBecomeStepCounts) {
-    const std::pair<std::int32_t, int> cas[] = {{1, 50}, {2, 40}, {6, 20}, {7, 10}, {8, 5},
-                                                {9, 4},  {10, 3}, {0, 2},  {11, 2}, {65537, 50}};
+    const std::pair<std::int32_t, int> cas[] = {{1, 50}, {2, 40}, {3, 35}, {4, 30},    {5, 25},
+                                                {6, 20}, {7, 10}, {8, 5},  {9, 4},     {10, 3},
+                                                {0, 2},  {11, 2}, {-1, 2}, {65537, 50}};
     for (auto [niveau, pas] : cas)
         EXPECT_EQ(PasDeNiveau(niveau), pas) << niveau;
+}
+
+TEST(Agitation, StartingSignsAndSlopesAreNeverZero) {
+    const std::uint8_t rebond[kMaxObjetsAMouvoir] = {1, 0, 1};
+    for (unsigned graine = 1; graine <= 20; ++graine) {
+        InitialiseHasard(graine);
+        EtatAgitationContinue etat;
+        InitialiseAgitationContinue(etat, rebond);
+        for (int j = 0; j < kMaxObjetsAMouvoir; ++j) {
+            EXPECT_EQ(std::abs(etat.sens[std::size_t(j)][0]), 1);
+            EXPECT_EQ(std::abs(etat.sens[std::size_t(j)][1]), 1);
+            EXPECT_NE(etat.pentes[std::size_t(j)], 0);
+            EXPECT_EQ(etat.rebondInitial[std::size_t(j)], rebond[j]);
+        }
+    }
 }
 
 class PasAgitation : public FigureServices {
@@ -104,6 +120,82 @@ TEST_F(PasAgitation, APointWithNoStepLeftStopsTheWholeStep) {
     // The variable after A keeps its value for this position.
     EXPECT_EQ(Valeur("v"), 5);
     EXPECT_FALSE(deplaces.test(std::size_t(Objet("v"))));
+}
+
+// A point of the plane steps level pixels along its slope, each coordinate
+// rounded to a pixel; the window's edges belong to it.
+TEST_F(PasAgitation, PointInThePlaneStepsAlongItsSlope) {
+    struct Cas {
+        int x, y; // start, in pixels
+        std::int32_t niveau;
+        Real6 pente;
+        std::int8_t sens;
+        std::uint8_t rebond;
+        int nx, ny;
+        std::int8_t sensApres;
+    } cas[] = {
+        {400, 300, 1, 1, 1, 0, 401, 301, 1},
+        {400, 300, 5, 1, 1, 0, 404, 304, 1},
+        {400, 300, 5, -2, -1, 0, 398, 304, -1},
+        {796, 300, 5, 1, 1, 1, 800, 304, 1}, // on the right edge: inside
+        {798, 300, 5, 1, 1, 0, 802, 304, 1}, // no bouncing: leaves the window
+    };
+    for (const auto& c : cas) {
+        SlotValeur(*f, Objet("A"), 1) = XFigure(*f, std::int16_t(c.x));
+        SlotValeur(*f, Objet("A"), 2) = YFigure(*f, std::int16_t(c.y));
+        NomsObjetsLibres noms;
+        noms[0] = "A";
+        std::int32_t niveaux[kMaxObjetsAMouvoir] = {c.niveau};
+        std::uint8_t direction[kMaxObjetsAMouvoir] = {};
+        std::uint8_t rebond[kMaxObjetsAMouvoir] = {c.rebond};
+        InitialiseAgitationContinue(etat, rebond);
+        etat.sens[0][0] = c.sens;
+        etat.pentes[0] = c.pente;
+        Ensemble deplaces;
+        Boites().clear();
+        PrepareUneAgitation(*f, noms, 1, niveaux, direction, deplaces, etat);
+        EXPECT_EQ(XFenetre(*f, Valeur("A", 1)), c.nx) << c.x << " " << c.niveau;
+        EXPECT_EQ(YFenetre(*f, Valeur("A", 2)), c.ny) << c.x << " " << c.niveau;
+        EXPECT_EQ(etat.sens[0][0], c.sensApres) << c.x << " " << c.niveau;
+        EXPECT_TRUE(Boites().empty());
+    }
+    // A step past the edge turns back, and the point stays in the window.
+    {
+        SlotValeur(*f, Objet("A"), 1) = XFigure(*f, 798);
+        SlotValeur(*f, Objet("A"), 2) = YFigure(*f, 300);
+        NomsObjetsLibres noms;
+        noms[0] = "A";
+        std::int32_t niveaux[kMaxObjetsAMouvoir] = {5};
+        std::uint8_t direction[kMaxObjetsAMouvoir] = {};
+        std::uint8_t rebond[kMaxObjetsAMouvoir] = {1};
+        InitialiseAgitationContinue(etat, rebond);
+        etat.sens[0][0] = 1;
+        etat.pentes[0] = 1;
+        Ensemble deplaces;
+        Boites().clear();
+        PrepareUneAgitation(*f, noms, 1, niveaux, direction, deplaces, etat);
+        EXPECT_LT(XFenetre(*f, Valeur("A", 1)), 798);
+        EXPECT_EQ(etat.sens[0][0], -1);
+        EXPECT_TRUE(Boites().empty());
+    }
+    // A level slope still finds a step: a flat move is refused and a new
+    // slope drawn, never a zero one.
+    {
+        SlotValeur(*f, Objet("A"), 1) = 0;
+        SlotValeur(*f, Objet("A"), 2) = 0;
+        Boites().clear();
+        NomsObjetsLibres noms;
+        noms[0] = "A";
+        std::int32_t niveaux[kMaxObjetsAMouvoir] = {5};
+        std::uint8_t direction[kMaxObjetsAMouvoir] = {};
+        std::uint8_t rebond[kMaxObjetsAMouvoir] = {};
+        InitialiseAgitationContinue(etat, rebond);
+        etat.pentes[0] = 0;
+        Ensemble deplaces;
+        PrepareUneAgitation(*f, noms, 1, niveaux, direction, deplaces, etat);
+        EXPECT_TRUE(Boites().empty());
+        EXPECT_NE(YFenetre(*f, Valeur("A", 2)), 300);
+    }
 }
 
 // One continuous position through the client's export: each row moves one free
@@ -239,6 +331,152 @@ TEST_F(NiveauxAgitation, DrawsNearTheValueEndAtAnyLevel) {
     }
 }
 
+// One step of each named object, with the level, sign and flags given.
+struct UnPas {
+    std::int32_t niveau = 1;
+    std::int8_t sens = 1;
+    bool aleatoire = false;
+    bool rebond = false;
+};
+
+TEST_F(NiveauxAgitation, RandomDirectionsDrawNearTheValue) {
+    Cree(4, "[AB];M");
+    const auto pas = [&](const char* nom, UnPas u) {
+        NomsObjetsLibres noms;
+        noms[0] = nom;
+        std::int32_t niveaux[kMaxObjetsAMouvoir] = {u.niveau};
+        std::uint8_t direction[kMaxObjetsAMouvoir] = {u.aleatoire};
+        std::uint8_t rebond[kMaxObjetsAMouvoir] = {u.rebond};
+        EtatAgitationContinue etat;
+        InitialiseAgitationContinue(etat, rebond);
+        etat.sens[0][0] = u.sens;
+        Ensemble deplaces;
+        PrepareUneAgitation(*f, noms, 1, niveaux, direction, deplaces, etat);
+        EXPECT_EQ(etat.sens[0][0], u.sens) << nom; // a drawn sign is not kept
+    };
+    struct Cas {
+        const char* nom;
+        int valeur;
+        Real6 depart;
+        std::int32_t niveau;
+        Real6 ecart; // the new value lies nearer than this
+        bool exact;  // or exactly this far, either way
+    } cas[] = {
+        {"M", 3, 0.5, 1, 2.5 / 50, false},                     // segment: 2.5 / pas
+        {"R", 3, 0.5, 9, 2.0 * 9 / 180, false},                // arc of 180 degrees
+        {"C", 3, 0, 5, 2 * 5 * std::numbers::pi / 180, false}, // circle
+        {"t", 4, 0.5, 10, 2.0 * 10 / 100, false},              // interval [0 100]
+        {"v", 1, 10, 1, 0.2, true},                            // a share, either sign
+        {"n", 1, 7, 3, 3, true},                               // the level, either sign
+    };
+    for (const auto& c : cas)
+        for (int essai = 0; essai < 40; ++essai) {
+            SlotValeur(*f, Objet(c.nom), c.valeur) = c.depart;
+            pas(c.nom, {c.niveau, 1, true});
+            const Real6 ecart = std::fabs(Valeur(c.nom, c.valeur) - c.depart);
+            if (c.exact)
+                EXPECT_NEAR(ecart, c.ecart, 1e-9) << c.nom;
+            else
+                EXPECT_LT(ecart, c.ecart) << c.nom;
+        }
+}
+
+// Steps that cannot be made end and leave the value usable: a line through
+// two equal points, an arc of no span, a window every try leaves.
+TEST_F(NiveauxAgitation, StepsThatCannotBeMadeEnd) {
+    Cree(6, "(AB);D");
+    NomsObjetsLibres noms;
+    std::int32_t niveaux[kMaxObjetsAMouvoir] = {1};
+    std::uint8_t direction[kMaxObjetsAMouvoir] = {};
+    std::uint8_t rebond[kMaxObjetsAMouvoir] = {};
+    EtatAgitationContinue etat;
+    Ensemble deplaces;
+    const auto pas = [&](const char* nom, bool aleatoire, bool rebondit) {
+        noms[0] = nom;
+        direction[0] = aleatoire;
+        rebond[0] = rebondit;
+        InitialiseAgitationContinue(etat, rebond);
+        etat.sens[0][0] = 1;
+        PrepareUneAgitation(*f, noms, 1, niveaux, direction, deplaces, etat);
+    };
+    // The arc's span and the line's length are 0.
+    const int arc = Objet("ar");
+    SlotValeur(*f, arc, 5) = ValeurObjet(*f, arc, 4);
+    SlotValeur(*f, Objet("D"), 3) = 0.25;
+    SlotValeur(*f, Objet("B"), 1) = 0;
+    SlotValeur(*f, Objet("B"), 2) = 0;
+    for (bool aleatoire : {false, true})
+        for (bool rebondit : {false, true}) {
+            pas("R", aleatoire, rebondit);
+            EXPECT_EQ(Valeur("R", 3), 0.5);
+            pas("D", aleatoire, rebondit);
+            EXPECT_EQ(Valeur("D", 3), 0.25);
+        }
+
+    // A window of one pixel, D on it at A, a step of 100 pixels: every try
+    // leaves it.
+    ASSERT_EQ(Execute({"Objet libre B, paramètres: 6, 6", "Objet libre D, paramètre: 0",
+                       "Objet libre E, paramètres: 0, 0"}),
+              0);
+    f->Echelle = 1000;
+    f->LargeurFenetre = 0;
+    f->HauteurFenetre = 0;
+    f->OrigineX = 0;
+    f->OrigineY = 0;
+    const Real6 dx = Valeur("D", 1), dy = Valeur("D", 2);
+    // Ten tries, halving: then the middle of the two points.
+    pas("D", false, true);
+    EXPECT_EQ(Valeur("D", 3), 0.5);
+    // Random directions: the tries end and the value stays.
+    SlotValeur(*f, Objet("D"), 3) = 0;
+    pas("D", true, true);
+    EXPECT_EQ(Valeur("D", 3), 0);
+    // The trials leave the point's own values as they were.
+    EXPECT_EQ(Valeur("D", 1), dx);
+    EXPECT_EQ(Valeur("D", 2), dy);
+
+    // Integer coordinates: the halvings end at one unit, the last try kept.
+    const Real6 ex = Valeur("E", 1), ey = Valeur("E", 2);
+    niveaux[0] = 4;
+    pas("E", false, true);
+    EXPECT_EQ(std::fabs(Valeur("E", 3)) + std::fabs(Valeur("E", 4)), 1);
+    EXPECT_EQ(Valeur("E", 1), ex);
+    EXPECT_EQ(Valeur("E", 2), ey);
+}
+
+// A point in a frame: the move the other way when the frame ends, a smaller
+// move when neither fits.
+TEST_F(NiveauxAgitation, PointInAFrameTurnsBackOrHalvesItsMove) {
+    struct Cas {
+        Real6 depart;
+        std::int32_t niveau; // pixels; the frame is 180 pixels wide and high
+        Real6 arrivee;
+        std::int8_t sensApres;
+    } cas[] = {
+        {0.5, 18, 0.6, 1},
+        {0.95, 18, 0.85, -1},
+        {0.5, 200, 0.5 + 50.0 / 180, 1}, // 200, 100 leave it both ways: 50
+    };
+    for (const auto& c : cas) {
+        SlotValeur(*f, Objet("F"), 3) = c.depart;
+        SlotValeur(*f, Objet("F"), 4) = c.depart;
+        NomsObjetsLibres noms;
+        noms[0] = "F";
+        std::int32_t niveaux[kMaxObjetsAMouvoir] = {c.niveau};
+        std::uint8_t direction[kMaxObjetsAMouvoir] = {};
+        std::uint8_t rebond[kMaxObjetsAMouvoir] = {};
+        EtatAgitationContinue etat;
+        InitialiseAgitationContinue(etat, rebond);
+        etat.sens[0] = {1, 1};
+        Ensemble deplaces;
+        PrepareUneAgitation(*f, noms, 1, niveaux, direction, deplaces, etat);
+        for (int axe = 0; axe < 2; ++axe) {
+            EXPECT_NEAR(Valeur("F", 3 + axe), c.arrivee, 1e-9) << c.depart << " " << c.niveau;
+            EXPECT_EQ(etat.sens[0][std::size_t(axe)], c.sensApres) << c.depart << " " << c.niveau;
+        }
+    }
+}
+
 // Names, random positions, single steps and the ways to final positions, each
 // row read back from the figure's values.
 TEST_F(NiveauxAgitation, NamesDrawsStepsAndWaysToTargets) {
@@ -262,6 +500,8 @@ TEST_F(NiveauxAgitation, NamesDrawsStepsAndWaysToTargets) {
         {"A;cd;zz;c", {"A"}}, // a frame, no object, a circle: dropped
         {"o;ox;i;A", {"A"}},  // the frame objects are never free
         {"A ; B", {"-"}},     // names are taken as written, blanks and all
+        {"a", {"-"}},         // and their case
+        {"zz", {"-"}},        // no free object named: none, not all
     };
     for (const auto& l : listes) {
         NomsObjetsLibres liste;
@@ -287,6 +527,9 @@ TEST_F(NiveauxAgitation, NamesDrawsStepsAndWaysToTargets) {
         NomsObjetsLibres liste;
         std::uint8_t nombre = 9;
         ListeObjetsLibres(*f, noms + "A", liste, nombre);
+        EXPECT_EQ(nombre, 0);
+        // An empty 21st item is beyond them too.
+        ListeObjetsLibres(*f, noms + ";A", liste, nombre);
         EXPECT_EQ(nombre, 0);
     }
     // Every other free object, the clock first; unknown names are ignored.
@@ -395,6 +638,9 @@ TEST_F(NiveauxAgitation, NamesDrawsStepsAndWaysToTargets) {
         {"H", 3, 3, 2, 1, 5, 1},
         {"n", 1, 7, 3, -1, 4, -1},
         {"D", 3, 0, 1, 1, 5.0 / (50 * 6 * std::numbers::sqrt2), 1},
+        // Past the circle's bound the step turns back; whole turns are taken off.
+        {"C", 3, 9999.99, 10, 1,
+         9999.99 - 10 * std::numbers::pi / 180 - 1592 * 2 * std::numbers::pi, -1},
     };
     for (const auto& c : pas) {
         SlotValeur(*f, Objet(c.nom), c.valeur) = c.depart;
@@ -464,6 +710,9 @@ TEST_F(NiveauxAgitation, NamesDrawsStepsAndWaysToTargets) {
         {"n", 1, 3, "7", 50, 0, true, {4, 5, 6, 7}},
         {"n", 1, 0, "2.6", 50, 0, true, {1, 2, 3}},
         {"n", 1, 5, "5", 50, 0, true, {}},
+        {"n", 1, 0, "7", 5, 0, true, {1, 2, 3, 4, 7}},        // a unit of 7 div 5, then 7
+        {"n", 1, 10, "-13", 5, 0, true, {6, 2, -2, -6, -13}}, // towards a lower target
+        {"n", 1, 0, "7", 0, 0, true, {}},                     // no positions asked
         {"C",
          3,
          0,
