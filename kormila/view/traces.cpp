@@ -159,7 +159,9 @@ void ModeTraceALaDemande(Figure& f) {
     if (f.TraceDemandeActive || f.SelectionTrace.none())
         return;
     f.TraceDemandeActive = true;
-    InitTraces(f);
+    // "Ne pas rafraîchir les traces" keeps the traces of either mode.
+    if (!f.TracesNonRafraichies || !f.TableTraces)
+        InitTraces(f);
 }
 
 void SortModeTrace(Figure& f) {
@@ -204,7 +206,9 @@ void EnregistreTrace(Figure& f, int i) {
         tampon->Suivant =
             static_cast<std::int16_t>(tampon->Suivant >= capacite ? 1 : tampon->Suivant + 1);
     }
-    if (f.TraceDemandeActive)
+    // One drawing per marking on demand; continuous mode, when on too, goes on
+    // recording every step.
+    if (f.TraceDemandeActive && !f.TraceActive)
         o.StyleObjet &= static_cast<std::uint16_t>(~kStyleTrace);
 }
 

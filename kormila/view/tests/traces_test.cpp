@@ -361,9 +361,8 @@ TEST(Traces, ModesRecordingAndRescalingCases) {
              for (int i : {m.a, m.c, m.k, m.s, m.g})
                  EXPECT_FALSE(LaisseTrace(style(f, i))) << i;
          }},
-        {"on-demand mode entered in continuous mode drops its traces, kept or not",
+        {"on-demand mode entered in continuous mode drops its traces",
          [&](FigureVue& f, const Mobiles& m) {
-             f->TracesNonRafraichies = true;
              ModeTrace(*f);
              Deplace(f, m);
              ModeTraceALaDemande(*f);
@@ -371,14 +370,94 @@ TEST(Traces, ModesRecordingAndRescalingCases) {
              EXPECT_EQ(f->TableTraces->Tampons[std::size_t(m.a)], nullptr);
              EXPECT_EQ(f->TableTraces->NombreEnregistrements, 0);
          }},
-        {"with both modes on a marking records one drawing",
+        {"on-demand mode entered in continuous mode keeps kept traces",
+         [&](FigureVue& f, const Mobiles& m) {
+             f->TracesNonRafraichies = true;
+             ModeTrace(*f);
+             Deplace(f, m);
+             const auto* table = f->TableTraces;
+             ModeTraceALaDemande(*f);
+             EXPECT_EQ(f->TableTraces, table);
+             EXPECT_EQ(Tampon(f, m.a).Nombre, 1);
+             EXPECT_EQ(f->TableTraces->NombreEnregistrements, 5);
+         }},
+        {"continuous mode entered in on-demand mode drops its traces",
+         [&](FigureVue& f, const Mobiles& m) {
+             ModeTraceALaDemande(*f);
+             MarqueObjetsTraces(*f);
+             Deplace(f, m);
+             ModeTrace(*f);
+             EXPECT_TRUE(f->TraceActive && f->TraceDemandeActive);
+             EXPECT_EQ(f->TableTraces->Tampons[std::size_t(m.a)], nullptr);
+             EXPECT_EQ(f->TableTraces->NombreEnregistrements, 0);
+             EXPECT_TRUE(LaisseTrace(style(f, m.a)));
+         }},
+        {"on-demand mode entered again keeps its traces",
+         [&](FigureVue& f, const Mobiles& m) {
+             ModeTraceALaDemande(*f);
+             MarqueObjetsTraces(*f);
+             Deplace(f, m);
+             const auto* table = f->TableTraces;
+             ModeTraceALaDemande(*f);
+             EXPECT_EQ(f->TableTraces, table);
+             EXPECT_EQ(Tampon(f, m.a).Nombre, 1);
+         }},
+        {"with both modes on every step is recorded",
          [&](FigureVue& f, const Mobiles& m) {
              ModeTrace(*f);
              ModeTraceALaDemande(*f);
              for (int k = 0; k < 3; ++k)
                  Deplace(f, m);
-             EXPECT_EQ(Tampon(f, m.a).Nombre, 1);
-             EXPECT_FALSE(LaisseTrace(style(f, m.a)));
+             EXPECT_EQ(Tampon(f, m.a).Nombre, 3);
+             EXPECT_TRUE(LaisseTrace(style(f, m.a)));
+         }},
+        {"leaving clears the trace bit and keeps the rest of the style",
+         [&](FigureVue& f, const Mobiles& m) {
+             style(f, m.c) = 0x4005;
+             ModeTrace(*f);
+             ASSERT_EQ(style(f, m.c), 0x4005 | kStyleTrace);
+             SortModeTrace(*f);
+             EXPECT_EQ(style(f, m.c), 0x4005);
+         }},
+        {"marking sets the bit only on selected objects up to the object count",
+         [&](FigureVue& f, const Mobiles& m) {
+             f->SelectionTrace.reset();
+             for (std::size_t i : {std::size_t(0), std::size_t(m.a), std::size_t(200)})
+                 f->SelectionTrace.set(i);
+             const std::uint16_t avant0 = style(f, 0), avant200 = style(f, 200);
+             MarqueObjetsTraces(*f);
+             EXPECT_TRUE(LaisseTrace(style(f, m.a)));
+             EXPECT_EQ(style(f, 0), avant0);
+             EXPECT_EQ(style(f, 200), avant200);
+             for (int i : {m.c, m.k, m.s, m.g})
+                 EXPECT_FALSE(LaisseTrace(style(f, i))) << i;
+         }},
+        {"a command's antecedents join the selection already made",
+         [&](FigureVue& f, const Mobiles& m) {
+             f->SelectionTrace.reset();
+             f->SelectionTrace.set(std::size_t(m.k));
+             const int cmd = f.Ajoute(20, 103, "cm", {}, {m.g});
+             SelectionTraceCommande(*f, cmd);
+             EXPECT_EQ(f->SelectionTrace.count(), 2u);
+             EXPECT_TRUE(f->SelectionTrace.test(std::size_t(m.k)));
+             EXPECT_TRUE(f->SelectionTrace.test(std::size_t(m.g)));
+             EXPECT_FALSE(f->SelectionTrace.test(std::size_t(m.a))) << "not the antecedents' own";
+         }},
+        {"leaving trace mode repaints without the traces",
+         [&](FigureVue& f, const Mobiles& m) {
+             const Pixel16 depart{static_cast<std::int16_t>(XFenetre(*f, -2)),
+                                  static_cast<std::int16_t>(YFenetre(*f, 1))};
+             ModeTrace(*f);
+             Deplace(f, m);
+             Deplace(f, m);
+             SortModeTrace(*f);
+             Surface s(400, 300);
+             f->ContexteDessin = s.dc;
+             PeintFigure(*f);
+             f->ContexteDessin = nullptr;
+             EXPECT_EQ(s.fb.pixel(depart.x, depart.y), 0xFFFFFFu);
+             EXPECT_EQ(s.fb.pixel(depart.x + 30, depart.y), 0xFFFFFFu);
+             EXPECT_NE(s.fb.pixel(depart.x + 60, depart.y), 0xFFFFFFu) << "where A is now";
          }},
         {"leaving when no mode is on changes nothing",
          [&](FigureVue& f, const Mobiles& m) {
@@ -460,6 +539,16 @@ TEST(Traces, ModesRecordingAndRescalingCases) {
              Redimensionne(f, 400, 300, 400, 600);
              EXPECT_EQ(Entree<Pixel16>(t, 1), (Pixel16{200, 300}));
              EXPECT_EQ(Entree<Pixel16>(t, 2), (Pixel16{240, 300}));
+         }},
+        {"rings above the object count are rescaled too",
+         [&](FigureVue& f, const Mobiles&) {
+             InitTraces(*f);
+             auto& t = Anneau(f, 40, 1);
+             t.Nombre = 1;
+             std::get<std::vector<Pixel16>>(t.Entrees)[0] = {250, 100};
+             ASSERT_LT(f->NombreObjets, 40);
+             Redimensionne(f, 400, 300, 800, 600);
+             EXPECT_EQ(Entree<Pixel16>(t, 1), (Pixel16{500, 200}));
          }},
         {"halves round away from zero and huge pixels stay in range",
          [&](FigureVue& f, const Mobiles&) {
