@@ -437,6 +437,45 @@ TEST_F(Analyse, DialogLinesFollowTheData) {
     f->DialogueFigure = nullptr;
 }
 
+// What a request keeps of its data and of what the analysis found before.
+TEST_F(Analyse, RequestsReadOnlyTheirOwnData) {
+    DescriptionDialogue dialogue{};
+    dialogue.LignePremiere = 1;
+    f->DialogueFigure = &dialogue;
+    const struct {
+        std::uint8_t code;
+        std::uint16_t avant; // the error the request arrives with
+        const char* donnees;
+        std::uint16_t erreur;
+        int ligne;         // the line to focus; 0 when accepted
+        const char* reste; // the data left unread
+    } cas[] = {
+        // Data after the name are left unread and raise nothing.
+        {23, 0, "c;M;junk;more", 0, 0, "junk;more"},
+        // An error left by an earlier request does not stop this one.
+        {23, 999, "c;M", 0, 0, ""},
+        // A centre equal to both points is reported once, as the first check.
+        {31, 0, "A;A;A;H", 558, 2, "H"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(testing::Message() << int(c.code) << " " << c.donnees);
+        dialogue.LigneEnErreur = 0;
+        ContexteCreation d = test::Demande(c.code, 4, false, c.donnees);
+        d.ErreurCreation = c.avant;
+        AnalyseDonneesCommande(*f, d);
+        EXPECT_EQ(d.ErreurCreation, c.erreur);
+        EXPECT_EQ(dialogue.LigneEnErreur, c.ligne);
+        EXPECT_EQ(d.DonneesCreation.view(), c.reste);
+    }
+    f->DialogueFigure = nullptr;
+    // A point on a circle from a text draws its angle into the shared parameter.
+    ParametresInteractifs = {90, 0};
+    const auto d = Lance(7, 1, true, "c;M");
+    EXPECT_GE(ParametresInteractifs[0], -180);
+    EXPECT_LT(ParametresInteractifs[0], 180);
+    EXPECT_EQ(d.ValeursCreation[3], ParametresInteractifs[0] * kPi / 180);
+}
+
 TEST_F(Analyse, SourceTextOfAStoredExpression) {
     const int p = f.Ajoute(1, 1, "P", {0, 0});
     const int q = f.Ajoute(1, 1, "Q", {1, 0});
@@ -468,6 +507,13 @@ TEST_F(Analyse, SourceTextOfAStoredExpression) {
     EXPECT_EQ(texte.view(), "\\k+f(u_(2))\xFF"
                             "s:k,u\xFF"
                             "f:f\\");
+
+    // A capital letter with no object behind it is copied as it is.
+    const int k4 = ecrit({p}, "AB+C");
+    TexteExpressionDonnee(texte, *f, k4, false);
+    EXPECT_EQ(texte.view(), "PB+C");
+    TexteExpressionDonnee(texte, *f, k4, true);
+    EXPECT_EQ(texte.view(), "\\PB+C\\");
 }
 
 } // namespace
