@@ -70,14 +70,19 @@ public:
     void p2(Real6 v) { e_.p2 = v; }
 
 private:
-    // Settles an auxiliary object's name and makes it.
-    std::string Auxiliaire(std::string_view debut, std::uint8_t code, std::string_view ligne,
-                           std::uint16_t style) {
+    // A name the conversion gives: settled against the records and recorded,
+    // so that no later DOS object takes it.
+    std::string NomAuxiliaire(std::string_view debut) {
         auto nom = core::CountedString<5>::from(debut, core::Overflow::Cut);
         e_.EnregistreAuxiliaire = true;
         RenommeSiConflit(e_, e_.i, nom);
         e_.EnregistreAuxiliaire = false;
-        const std::string n(nom.view());
+        return std::string(nom.view());
+    }
+    // Settles an auxiliary object's name and makes it.
+    std::string Auxiliaire(std::string_view debut, std::uint8_t code, std::string_view ligne,
+                           std::uint16_t style) {
+        const std::string n = NomAuxiliaire(debut);
         e_.creation(e_.figure, code, TexteDe(std::string(ligne) + n).view(), style, 0, 0, 0);
         return n;
     }
@@ -117,8 +122,12 @@ std::string Ligne::Unite(int k, int l) {
 std::string Ligne::Second(std::uint8_t codeSuivant) {
     const std::size_t suivant = e_.i + 1;
     if (suivant > e_.image.NombreObjetsQuelvar ||
-        e_.image.ObjetsQuelvar[suivant].Code != codeSuivant)
-        return "Z999";
+        e_.image.ObjetsQuelvar[suivant].Code != codeSuivant) {
+        // A point no record names: settled like an auxiliary object's name, so
+        // that a second such pair, or a later DOS object named so, does not
+        // take it and get refused.
+        return NomAuxiliaire("Z999");
+    }
     // The second point takes its settled name now: objects made after it
     // refer to it by that name.
     RegleNomQuelvar(e_, suivant);

@@ -1570,3 +1570,149 @@ TEST_F(ConversionQuelvar, CommentLinesAtTheirEdges) {
 
 } // namespace
 } // namespace kormila
+
+namespace kormila {
+namespace {
+
+// The remaining codes and variants of the data lines, over eight points A..H;
+// every case is converted on its own.
+TEST_F(ConversionQuelvar, DataLineOfTheRemainingCases) {
+    struct Rec {
+        std::uint8_t code;
+        std::string nom;
+        std::vector<std::uint8_t> p; // p1...
+        std::vector<double> valeurs;
+        std::uint16_t premiere = 0;
+        std::uint8_t texte = 0;
+        std::vector<std::uint8_t> extra = {};
+    };
+    struct Cas {
+        const char* cas;
+        std::vector<Rec> recs;
+        std::vector<Creation> attendu;
+    };
+    const double pi = std::numbers::pi;
+    const std::string degre = test::Cp("degré");
+    const Cas cas[] = {
+        {"the second code of each free point",
+         {{61, "M", {}, {0.5, 4}},
+          {68, "N", {}, {3, 1}},
+          {70, "O", {7}, {0, 0, 2, 5}},
+          {72, "P", {7, 254}, {0, 0, 1, 2}},
+          {66, "Q", {7}, {0, 0, 2, -1}},
+          {62, "R", {7, 255}, {0, 0, 0.25}},
+          {74, "S", {1, 2}, {0, 0, 3}},
+          {63, "T", {1, 2}, {0, 0, -0.5}},
+          {65, "U", {7}, {0, 0, pi}},
+          {76, "V", {7}, {0, 0, pi / 4}}},
+         {{1, "M", 0.5, 4},
+          {2, "Roxy;N", 3, 1},
+          {2, "G;O", 2, 5},
+          {2, "G;P", 1, 2},
+          {3, "G;Q", 2, -1},
+          {4, "G;R", 0.25},
+          {5, "AB;S", 3},
+          {6, "AB;T", -0.5},
+          {7, "G;U", 180},
+          {8, "G;V", 45}}},
+        {"an abscissa in a unit of two points",
+         {{20, "M", {1, 2, 0, 3, 4}, {0, 0, 3}}},
+         {{93, "vec(C,D);UL"}, {11, "UL;AB;3;M"}}},
+        {"a line given alone",
+         {{44, "M", {1, 7, 255}}, {165, "N", {1, 7, 255}}},
+         {{28, "G;A;M"}, {52, "A;G;N"}}},
+        {"a parallel through two points", {{103, "M", {1, 2, 3}}}, {{39, "C;AB;M"}}},
+        {"lines by a slope of each code",
+         {{109, "M", {2, 0, 7, 254}, {0, 0, 0, 0, 0.5}},
+          {110, "N", {2, 0, 1, 255}, {0, 0, 0, 0, 0.5}}},
+         {{44, "G;B;0.5;M"}, {44, "Roxy;B;0.5;N"}}},
+        {"an equation with a positive Y coefficient",
+         {{115, "M", {0, 0, 0, 1, 255}, {0, 0, 0, 0, 2, 3, 5}}},
+         {{45, "Roxy;2X+3Y=5;M"}}},
+        // The unit is made even though the radius is a name.
+        {"a radius by name in a unit of two points",
+         {{168, "M", {1, 5, 3, 4}}},
+         {{93, "vec(C,D);UL"}, {48, "UL;A;E;M"}}},
+        {"graphs of each code, by numbers and by names",
+         {{143, "M", {7, 0, 0, 1, 255, 0, 0}, {}, 1}, {142, "N", {7, 2, 3, 1, 255, 0, 5}, {}, 1}},
+         {{59, "Roxy;G;-5,5;50;M"}, {59, "Roxy;G;B,C;E;N"}}},
+        {"a polygon of no vertex", {{131, "M", {}, {}, 1, 0, {0}}}, {{60, ";M"}}},
+        {"variables of the other codes",
+         {{253, "M", {}, {4, 0, 10, 0.4}},
+          {252, "N", {1}, {0, 0, 5, 0.25}},
+          {254, "O", {1}, {0, 0, 5, 0.25}}},
+         {{74, "0,10;M", 0.4}, {75, "A,5;N", 0.25}, {75, "A,5;O", 0.25}}},
+        {"coordinates of the other codes",
+         {{195, "M", {1, 0, 0, 0, 0, 255}}, {196, "N", {1, 0, 0, 0, 0, 255}}},
+         {{85, "Roxy;A;M"}, {86, "Roxy;A;N"}}},
+        {"a short formula keeps its letters", {{249, "k", {}, {}, 0, 2}}, {{89, "+B;k"}}},
+        {"a frame with one unit by name",
+         {{137, "M", {1, 2}, {0, 0, 2, 0, 1, 1}}},
+         {{92, "A;B*vec(i);B*vec(j);1;1;M"}}},
+        {"frames share the rename counter",
+         {{1, "i", {}, {0, 0}},
+          {13, "M", {1, 2, 3}, {0, 0, 1, 2}},
+          {1, "i", {}, {0, 0}},
+          {1, "i", {}, {0, 0}},
+          {13, "N", {1, 2, 3}, {0, 0, 1, 2}}},
+         {{1, "i0"},
+          {92, "A;vec(A,B);vec(A,C);1;1;RE"},
+          {9, "RE;1;2;M"},
+          {1, "i1"},
+          {1, "i2"},
+          {92, "A;vec(A,B);vec(A,C);1;1;R3"},
+          {9, "R3;1;2;N"}}},
+        {"an object named as the frame it needs",
+         {{228, "RE", {}, {0, 0, 1, 0}}, {13, "R0", {1, 2, 3}, {0, 0, 1, 1}}},
+         {{75, "0,1;RE"}, {92, "A;vec(A,B);vec(A,C);1;1;R0"}, {9, "R0;1;1;R1"}}},
+        {"a line and a circle pair only with 27",
+         {{26, "M", {1, 2, 7}}, {31, "N"}},
+         {{14, "AB;G;MZ999"}}},
+        // Each second point no record names takes a name of its own.
+        {"second points without a record",
+         {{26, "M", {1, 2, 7}}, {26, "N", {1, 3, 7}}, {1, "Z999", {}, {0, 0}}},
+         {{14, "AB;G;MZ999"}, {14, "AC;G;NZ0"}, {1, "Z1"}}},
+        {"a length is found by its new name",
+         {{183, "L", {1, 2, 0, 0, 255}}, {51, "M", {1, 2, 9}}},
+         {{76, "Uoxy;AB;dL"}, {30, "B;dL;A;M"}}},
+        {"a second point of 0 is the origin", {{14, "M", {1, 0}}}, {{18, "Ao;M"}}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.cas);
+        Description d;
+        for (const char* nom : {"A", "B", "C", "D", "E", "F", "G", "H"})
+            d.Ajoute(nom, 1, {}, {double(nom[0] - 'A'), 0});
+        for (const auto& r : c.recs) {
+            ObjetQvd& o = d.AjouteLigne(r.nom, r.code, r.p, r.valeurs);
+            o.texte = r.texte;
+            o.premiere = r.premiere ? r.premiere : o.premiere;
+            o.extra = r.extra;
+        }
+        d.f.courts = {"", "A+B"};
+        d.f.lieux = {{50, 0, -5, 5}};
+        InitialiseFigure(*f);
+        Creations().clear();
+        Convertit(d.f, &SansCreation);
+        EXPECT_EQ(std::vector<Creation>(Creations().begin() + 8, Creations().end()), c.attendu);
+    }
+}
+
+// Two line-circle intersections whose second points no record names both
+// open, and a later DOS point of that name too.
+TEST_F(ConversionQuelvar, SecondPointsWithoutARecordAllOpen) {
+    Description d;
+    d.Ajoute("A", 1, {}, {0, 0});
+    d.Ajoute("B", 1, {}, {2, 0});
+    d.Ajoute("c", 161, {1, 2});
+    d.Ajoute("C", 1, {}, {0, 1});
+    d.Ajoute("M", 26, {1, 4, 3});
+    d.Ajoute("N", 26, {1, 2, 3});
+    d.Ajoute("Z999", 1, {}, {5, 5});
+    Convertit(d.f);
+    for (const char* nom : {"M", "Z999", "N", "Z0", "Z1"})
+        EXPECT_GT(Objet(nom), 0) << nom;
+    EXPECT_TRUE(Boites().empty());
+}
+
+} // namespace
+} // namespace kormila
