@@ -655,6 +655,95 @@ TEST_F(Selection, ClicksCaseByCase) {
              return 0;
          },
          255, 150},
+        // Arc angles and the click's angle both run from 0 to 360 degrees.
+        {"arc a cheval sur 0 degre, juste sous 360",
+         [](Selection& t) { return t.Ajoute(6, 55, "ar", kArc); }, 260, 155},
+        {"arc de 270 a 300 degres",
+         [](Selection& t) {
+             return t.Ajoute(6, 55, "ar", {0, 0, 2, 270, 300, 0, -2, 1, -1.732});
+         },
+         210, 209},
+        // Only the line's direction counts, not its length: 10 pixels, not 20.
+        {"droite au vecteur non unitaire",
+         [](Selection& t) {
+             return t.Ajoute(3, 39, "d", {0, 0, 0, 2});
+         },
+         210, 150},
+        // A frame whose first axis has no length is still found by its second.
+        {"repere a un axe de longueur nulle",
+         [](Selection& t) {
+             return t.Ajoute(7, 41, "R", {0, 0, 0, 0, 0, 1});
+         },
+         205, 100},
+        {"rectangle aux coins inverses",
+         [](Selection& t) {
+             return t.Ajoute(11, 62, "r", {1, 1, -1, -1});
+         },
+         232, 150},
+        {"dans le cercle, pres du bord",
+         [](Selection& t) {
+             return t.Ajoute(5, 48, "c", {0, 0, 2});
+         },
+         248, 150},
+        // The cadre is in figure units, y upwards: (0, 1) lies 30 pixels above (0, 0).
+        {"point dans un cadre au-dessus de l'axe",
+         [](Selection& t) {
+             const int k = t.Ajoute(19, 63, "K", {-1, 0.5, 1, 1.5});
+             const int p = t.Ajoute(1, 1, "P", {0, 1});
+             t.O(p).CadreLimite = static_cast<std::uint8_t>(k);
+             return p;
+         },
+         200, 120},
+        {"point hors d'un cadre au-dessous de l'axe",
+         [](Selection& t) {
+             const int k = t.Ajoute(19, 63, "K", {-1, -1.5, 1, -0.5});
+             const int p = t.Ajoute(1, 1, "P", {0, 1});
+             t.O(p).CadreLimite = static_cast<std::uint8_t>(k);
+             return 0;
+         },
+         200, 120},
+        {"demi-plan hors de son cadre limite",
+         [](Selection& t) {
+             const int k = t.Ajoute(19, 63, "K", {1, 1, 3, 3});
+             const int h = t.Ajoute(21, 117, "h", {0, 0, 1, 0});
+             t.O(h).CadreLimite = static_cast<std::uint8_t>(k);
+             return 0;
+         },
+         350, 20},
+        // The point 6 pixels off counts 2.4; the segment 1 pixel off replaces it
+        // and, under a sixteenth of the tolerance, ends the search before the line.
+        {"un seizieme de la tolerance arrete apres avoir remplace",
+         [cache](Selection& t) {
+             t.Ajoute(1, 1, "A", {0, 0});
+             const int a = cache(t, "B", 7.0 / 30, -1), b = cache(t, "C", 7.0 / 30, 1);
+             const int s = t.Ajoute(2, 47, "s", {}, {a, b});
+             t.Ajoute(3, 39, "d", {6.0 / 30, 0, 0, 1});
+             return s;
+         },
+         206, 150},
+        {"ligne de saisie de points ou droites: ox, Roxy montre",
+         [&saisie](Selection& t) {
+             t.O(4).StyleObjet &= std::uint16_t(~kStyleCache);
+             t.Saisie(saisie, 12);
+             return 2;
+         },
+         300, 152},
+        {"l'outil cacher laisse les objets proteges",
+         [](Selection& t) {
+             const int a = t.Ajoute(1, 1, "A", {0, 0});
+             t.O(a).Drapeaux |= kDrapeauProtege;
+             t.F().FenetreModale = true;
+             t.F().ModeSelection = 2;
+             t.F().OutilStyle = 40;
+             return 0;
+         },
+         200, 150},
+        {"droite sans direction",
+         [](Selection& t) {
+             t.Ajoute(3, 39, "d", {0, 0, 0, 0});
+             return 0;
+         },
+         203, 150},
         {"les demi-droites avant les droites",
          [](Selection& t) {
              t.Ajoute(3, 39, "d", {0, 47.0 / 30, 1, 0});
@@ -731,6 +820,26 @@ TEST_F(Selection, ClicksCaseByCase) {
     EXPECT_EQ(Clic(200, 150), a);
     f->FenetreModale = false;
     f->DialogueFigure = nullptr;
+}
+
+// The candidates kept from an earlier search, whatever figure it was on, still
+// offer only this figure's objects that are drawn.
+TEST_F(Selection, AKeptCandidateSetOffersOnlyThisFiguresDrawnObjects) {
+    for (int k = 0; k < 12; ++k)
+        Ajoute(1, 1, "P", {k == 6 ? 2.0 : -3.0 + 0.1 * k, k == 6 ? 2.0 : 4.0});
+    Prepare();
+    ASSERT_EQ(Clic(260, 90), 15);
+    InitialiseFigure(*f);
+    AdapteFenetre(*f);
+    Ajoute(1, 1, "A", {0, 0}, {}, kStyleCache);
+    const int b = Ajoute(1, 1, "B", {-2, 0});
+    Prepare();
+    f->FenetreModale = true;
+    f->ModeSelection = 0;
+    EXPECT_EQ(Clic(260, 90), 0) << "past the figure's objects";
+    EXPECT_EQ(Clic(200, 150), 0) << "hidden";
+    EXPECT_EQ(Clic(140, 150), b);
+    f->FenetreModale = false;
 }
 
 TEST_F(Selection, HalfPlanesCadresAndTheDisplayBand) {
