@@ -139,6 +139,9 @@ void WinInvalidate(Window* window, const Rect* rect) {
     if (window == nullptr || RepaintHold() > 0)
         return;
     if (window->parent == nullptr) {
+        // Only the root repaints itself; a window never inserted is not on screen.
+        if (!window->Is(kWinActive))
+            return;
         Rect r = rect ? *rect : window->rect;
         RectOffsetBack(r, window->rect);
         PortClip(window->port, window->rect);

@@ -2417,6 +2417,10 @@ TEST_F(WindowTest, PaintingAsWritten) {
              WinInvalidateRect(x, nullptr, kPaintChildAndBelow, nullptr);
              EXPECT_EQ(t.grid.Owner(10, 10), y) << "what the hidden window uncovers";
              EXPECT_EQ(t.grid.Total(), 50 * 50);
+             Patch stray("Stray", &t.grid, Rect{0, 0, 9, 9}); // never inserted
+             t.grid.Clear();
+             WinInvalidate(&stray, nullptr);
+             EXPECT_EQ(t.grid.Total(), 0);
              Box loose("Loose", Rect{0, 0, 99, 99});
              Patch* in_loose = t.Add<Patch>(&loose, "In", &t.grid, Rect{0, 0, 9, 9});
              t.grid.Clear();
@@ -2537,6 +2541,13 @@ TEST_F(WindowTest, PaintCallsCaseByCase) {
         s.w["G"] = t.Add<Rec>(p, "G", &s.log, Rect{5, 5, 24, 24});
         t.Add<Rec>(s.c, "Q", &s.log, Rect{90, 90, 99, 99}, kWinTabStop); // the focus
     };
+    // A window under two crossing ones: E at the bottom, then B, then A on top.
+    auto f3 = [](WindowTest& t, Scene& s) {
+        s.c = t.Add<Box>(&t.root, "C", Rect{0, 0, 99, 99});
+        s.w["E"] = t.Add<Rec>(s.c, "E", &s.log, Rect{0, 0, 99, 99});
+        s.w["B"] = t.Add<Rec>(s.c, "B", &s.log, Rect{30, 30, 79, 79});
+        s.w["A"] = t.Add<Rec>(s.c, "A", &s.log, Rect{10, 10, 49, 49});
+    };
     const Rect full{0, 0, 99, 99};
     const PaintLog f1_full = {"A 0,0,39,19 m0 clip 110,60,149,79 d1",
                               "A 0,20,19,39 m0 clip 110,80,129,99 d1",
@@ -2545,6 +2556,20 @@ TEST_F(WindowTest, PaintCallsCaseByCase) {
     const PaintLog f2_full = {
         "A 50,50,99,99 m0 clip 50,50,99,99 d1", "B 0,0,49,49 m0 clip 0,0,49,49 d1",
         "B 0,50,49,99 m0 clip 0,50,49,99 d1", "D 0,0,49,49 m0 clip 50,0,99,49 d1"};
+    const PaintLog f3_e = {
+        "E 0,0,99,9 m0 clip 0,0,99,9 d1",       "E 0,10,9,49 m0 clip 0,10,9,49 d1",
+        "E 50,10,99,29 m0 clip 50,10,99,29 d1", "E 80,30,99,49 m0 clip 80,30,99,49 d1",
+        "E 0,50,29,79 m0 clip 0,50,29,79 d1",   "E 80,50,99,79 m0 clip 80,50,99,79 d1",
+        "E 0,80,99,99 m0 clip 0,80,99,99 d1"};
+    const PaintLog f3_b = {"B 20,0,49,19 m0 clip 50,30,79,49 d1",
+                           "B 0,20,49,49 m0 clip 30,50,79,79 d1"};
+    const std::string f3_a = "A 0,0,39,39 m0 clip 10,10,49,49 d1";
+    auto join = [](std::initializer_list<PaintLog> parts) {
+        PaintLog all;
+        for (const PaintLog& p : parts)
+            all.insert(all.end(), p.begin(), p.end());
+        return all;
+    };
     const PaintLog f4_g = {"P 5,5,54,39 m0 clip 5,5,54,39 d1", "G 0,0,49,34 m0 clip 5,5,54,39 d2",
                            "P 5,40,39,54 m0 clip 5,40,39,54 d1",
                            "G 0,35,34,49 m0 clip 5,40,39,54 d2"};
@@ -2584,7 +2609,9 @@ TEST_F(WindowTest, PaintCallsCaseByCase) {
              s.c->Paint(full, kPaintChildAlone, s["B"]);
              s.w["B"]->flags &= std::uint16_t(~kWinHidden);
              s.c->flags |= kWinHidden;
+             MouseShapeRequest(false);
              s.c->Paint(full, kPaintAll, nullptr);
+             EXPECT_TRUE(MouseShapeRequested()) << "asked for before anything is checked";
              s.c->flags &= std::uint16_t(~kWinHidden);
          },
          {}},
@@ -2674,6 +2701,34 @@ TEST_F(WindowTest, PaintCallsCaseByCase) {
          f4,
          [&](Scene& s) { s.c->Paint(full, kPaintChildAlone, s["G"]); },
          {}},
+        {"the bottom window over every fragment the two above it leave free", f3,
+         [&](Scene& s) { s.c->Paint(full, kPaintAll, nullptr); }, join({f3_e, f3_b, {f3_a}})},
+        {"a bottom background is painted whole in mode 0, in fragments in mode 2", f3,
+         [&](Scene& s) {
+             s.w["E"]->flags |= kWinBackground;
+             s.c->Paint(full, kPaintAll, nullptr);
+             s.c->Paint(full, kPaintChildAndBelow, s["E"]);
+         },
+         join({{"E 0,0,99,99 m0 clip 0,0,99,99 d1"}, f3_b, {f3_a}, f3_e})},
+        {"a middle window: mode 2 paints it and the one below, mode 1 it alone", f3,
+         [&](Scene& s) {
+             s.c->Paint(full, kPaintChildAndBelow, s["B"]);
+             s.c->Paint(full, kPaintChild, s["B"]);
+         },
+         join({f3_e, f3_b, f3_b})},
+        {"mode 1 for the control itself is not ignored inside a paint",
+         f1,
+         [&](Scene& s) {
+             Rec* a = static_cast<Rec*>(s["A"]);
+             int inner = 0;
+             a->during = [&s, a, &inner] {
+                 if (inner++ == 0)
+                     s.c->Paint({69, 30, 69, 30}, kPaintChild, s.c); // B's right edge
+             };
+             s.c->Paint(full, kPaintAll, nullptr);
+             a->during = nullptr;
+         },
+         {f1_full[0], "B 39,0,39,0 m0 clip 169,80,169,80 d2", f1_full[1], f1_full[2]}},
         {"mode 1 is ignored inside a paint, other modes are not",
          f1,
          [&](Scene& s) {
@@ -2730,8 +2785,11 @@ TEST_F(WindowTest, PaintCallsCaseByCase) {
          [&](Scene& s) {
              WinInvalidate(s["G"], nullptr);
              WinInvalidateRect(s["G"], nullptr, kPaintAll, nullptr);
+             const Rect corner{0, 0, 4, 4}; // in G's own coordinates
+             WinInvalidateRect(s["G"], &corner, kPaintAll, nullptr);
          },
-         {f5_g[0], f5_g[1], f5_g[0], f5_g[1]}},
+         {f5_g[0], f5_g[1], f5_g[0], f5_g[1], "P 5,5,9,9 m0 clip 25,15,29,19 d1",
+          "G 0,0,4,4 m0 clip 25,15,29,19 d2"}},
         {"requests that paint nothing: held, hidden on the way, hidden window",
          f4,
          [&](Scene& s) {
@@ -2743,9 +2801,13 @@ TEST_F(WindowTest, PaintCallsCaseByCase) {
              --RepaintHold();
              WinInvalidate(s["G"], nullptr);
              --RepaintHold();
+             const Rect outside{200, 200, 210, 210};
+             WinInvalidate(s["G"], &outside);
              s.w["P"]->flags |= kWinHidden;
              WinInvalidate(s["G"], nullptr);
              WinInvalidateRect(s["G"], nullptr, kPaintChildAndBelow, nullptr);
+             // Mode 2 passes the hidden window, but its parent gets mode 1 for it.
+             WinInvalidateRect(s["P"], nullptr, kPaintChildAndBelow, nullptr);
              s.w["P"]->flags &= std::uint16_t(~kWinHidden);
              s.w["G"]->flags |= kWinHidden;
              WinInvalidate(s["G"], nullptr);
@@ -2775,9 +2837,11 @@ TEST_F(WindowTest, PaintCallsCaseByCase) {
         Start();
         ASSERT_TRUE(scene.c->Is(kWinActive));
         scene.log.clear();
+        const int hidden = MouseHideCount();
         c.act(scene);
         EXPECT_EQ(scene.log, c.expected);
         EXPECT_EQ(PaintDepth(), 0);
+        EXPECT_EQ(MouseHideCount(), hidden) << "every hide shown again";
         ClearRoot();
     }
 }
