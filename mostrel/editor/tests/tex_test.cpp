@@ -1162,6 +1162,58 @@ TEST_F(Tex, EachOperationWrites) {
              t.LineTo({10, 0});
          },
          "\\special{em:linewidth 0.025in}\n\\put(0.00,100.00)M\n\\put(10.00,100.00)L\n"},
+        {"a gap used up at a corner: the next line starts a dash with a move",
+         "TEX OfsSegmL mi 0\nTEX NumSegmL mi 2\nTEX WidSegmL mi 10 5\n",
+         [](TexPlotter& t) {
+             t.SetLineStyle(1);
+             t.Begin();
+             t.MoveTo({0, 0});
+             t.LineTo({30, 0});
+             t.LineTo({30, 1});
+         },
+         "\\special{em:linewidth 0.025in}\n\\put(0.00,100.00)M\n\\put(10.00,100.00)L\n"
+         "\\put(15.00,100.00)M\n\\put(25.00,100.00)L\n\\put(30.00,100.00)M\n"
+         "\\put(30.00,99.00)L\n"},
+        {"a one-element pattern starts again on each step, truncated",
+         "TEX OfsSegmL mi 0\nTEX NumSegmL mi 1\nTEX WidSegmL mi 2\n",
+         [](TexPlotter& t) {
+             t.SetLineStyle(1);
+             t.Begin();
+             t.MoveTo({0, 0});
+             t.LineTo({3, 4});
+         },
+         "\\special{em:linewidth 0.025in}\n\\put(0.00,100.00)M\n\\put(1.00,99.00)L\n"
+         "\\put(2.00,97.00)L\n\\put(3.00,96.00)L\n"},
+        {"a dashed line to the current point writes nothing",
+         "TEX OfsSegmL mi 0\nTEX NumSegmL mi 2\nTEX WidSegmL mi 10 5\n",
+         [](TexPlotter& t) {
+             t.SetLineStyle(1);
+             t.Begin();
+             t.MoveTo({0, 0});
+             t.LineTo({0, 0});
+         },
+         ""},
+        {"a gap of length 0 breaks the stroke and the walk goes on",
+         "TEX OfsSegmL mi 0\nTEX NumSegmL mi 2\nTEX WidSegmL mi 10 0\n",
+         [](TexPlotter& t) {
+             t.SetLineStyle(1);
+             t.Begin();
+             t.MoveTo({0, 0});
+             t.LineTo({25, 0});
+         },
+         "\\special{em:linewidth 0.025in}\n\\put(0.00,100.00)M\n\\put(10.00,100.00)L\n"
+         "\\put(10.00,100.00)M\n\\put(20.00,100.00)L\n\\put(20.00,100.00)M\n"
+         "\\put(25.00,100.00)L\n"},
+        {"a string inside a stroke leaves the stroke going on", "",
+         [](TexPlotter& t) {
+             t.Begin();
+             t.MoveTo({0, 0});
+             t.LineTo({10, 0});
+             t.Text({50, 50}, "a", 0, 0, 0, 0);
+             t.LineTo({20, 0});
+         },
+         "\\special{em:linewidth 0.025in}\n\\put(0.00,100.00)M\n\\put(10.00,100.00)L\n"
+         "\\put(50.00,50.00)<[0a0]>h0v0\n\\put(20.00,100.00)L\n"},
         {"operations that write nothing", "",
          [](TexPlotter& t) {
              t.AttrText({0, 0}, "text", 0);
@@ -1193,6 +1245,50 @@ TEST_F(Tex, EachOperationWrites) {
             "%------------\n\\setlength{\\unitlength}{1.000pt}\n\\begin{picture}(200.00,100.00)\n";
         ASSERT_EQ(body.substr(0, head.size()), head) << r.what;
         EXPECT_EQ(body.substr(head.size()), std::string(r.want) + "\\end{picture}\n") << r.what;
+    }
+}
+
+// Dash steps toward negative coordinates truncate toward zero; a line longer
+// than 32 bits can square keeps its length and its pattern.
+TEST_F(Tex, DashStepsOnAnyExtent) {
+    struct Row {
+        const char* what;
+        const char* extra;
+        Rect extent;
+        Point from, to;
+        const char* want;
+    } rows[] = {
+        {"up and to the left",
+         "TEX OfsSegmL mi 0\nTEX NumSegmL mi 1\nTEX WidSegmL mi 2\n",
+         {-10, -10, 10, 10},
+         {0, 0},
+         {-3, -4},
+         "\\put(10.00,10.00)M\n\\put(9.00,11.00)L\n\\put(8.00,13.00)L\n"
+         "\\put(7.00,14.00)L\n"},
+        {"across the whole plane",
+         "TEX OfsSegmL mi 0\nTEX NumSegmL mi 2\nTEX WidSegmL mi 20000 10000\n",
+         {-30000, 0, 30000, 0},
+         {-30000, 0},
+         {30000, 0},
+         "\\put(0.00,0.00)M\n\\put(20000.00,0.00)L\n\\put(30000.00,0.00)M\n"
+         "\\put(50000.00,0.00)L\n"},
+    };
+    for (const Row& r : rows) {
+        mostrel::testing::Install(r.extra + std::string(kPlainTex));
+        TexPlotter tex(File("dash.tex"), "-\n");
+        tex.SetExtent(r.extent);
+        tex.BeginPicture(2);
+        tex.SetLineStyle(1);
+        tex.Begin();
+        tex.MoveTo(r.from);
+        tex.LineTo(r.to);
+        ASSERT_EQ(tex.Close(), 1);
+        const std::string body = Body(Slurp(File("dash.tex")));
+        const std::string special = "\\special{em:linewidth 0.025in}\n";
+        const std::size_t at = body.find(special);
+        ASSERT_NE(at, std::string::npos) << r.what;
+        EXPECT_EQ(body.substr(at + special.size()), std::string(r.want) + "\\end{picture}\n")
+            << r.what;
     }
 }
 
@@ -1258,6 +1354,21 @@ TEST_F(Tex, HeadingMissingTextsAndNoFile) {
                   "100.00)\n\\special{em:linewidth 1pt}\n\\put(0.00,100.00)\\put(10.00,100.00)"
                   "\\put(5.00,95.00)\\put(0.00,100.00)ab\\end{picture}\n");
     }
+    // No keys at all: the default width and unit.
+    mostrel::testing::Install("");
+    {
+        TexPlotter tex(File("nokeys.tex"), "-\n");
+        tex.SetExtent({0, 0, 200, 100});
+        tex.BeginPicture(2);
+        tex.Begin();
+        tex.MoveTo({0, 0});
+        tex.LineTo({10, 0});
+        ASSERT_EQ(tex.Close(), 1);
+        EXPECT_EQ(Body(Slurp(File("nokeys.tex"))),
+                  "%------------\n\\setlength{\\unitlength}{1.000pt}\n\\begin{picture}(200.00,"
+                  "100.00)\n\\special{em:linewidth 0.025in}\n\\put(0.00,100.00)\\put(10.00,100.00)"
+                  "\\end{picture}\n");
+    }
     // A file that cannot be made: drawing goes on, nothing is written anywhere.
     {
         TexPlotter tex(File("none/x.tex"), "-\n");
@@ -1279,7 +1390,7 @@ TEST_F(Tex, HeadingMissingTextsAndNoFile) {
 // circle and its middle close to it.
 // A circle whose value passes 32 bits (radius above 6553) keeps its size.
 TEST_F(Tex, ALargeCircleAsChordsKeepsItsRadius) {
-    for (int radius : {6554, 30000}) {
+    for (int radius : {6554, 7000, 30000}) {
         TexPlotter tex(File("big.tex"), "-\n");
         tex.SetExtent({-32000, -32000, 32000, 32000});
         tex.BeginPicture(2);
@@ -1302,6 +1413,12 @@ TEST_F(Tex, ALargeCircleAsChordsKeepsItsRadius) {
         EXPECT_NEAR(least, radius, 2) << radius;
         EXPECT_NEAR(most, radius, 2) << radius;
         EXPECT_EQ(left, -radius) << radius;
+        // Through the four quarter points.
+        for (auto [x, y] : {std::pair{-radius, 0}, {0, -radius}, {radius, 0}, {0, radius}})
+            EXPECT_NE(body.find("\\put(" + std::to_string(32000 + x) + ".00," +
+                                std::to_string(32000 - y) + ".00)"),
+                      std::string::npos)
+                << radius << " " << x << "," << y;
     }
 }
 
@@ -1348,6 +1465,121 @@ TEST_F(Tex, ConicsAsChords) {
         }
         EXPECT_EQ(int(seen[0]) + seen[1] + seen[2] + seen[3], r.quarters) << r.what << "\n" << body;
     }
+}
+
+// Arcs of the circle of radius 30 about (100, 100): from the end point round
+// to the start point, through the quarter points on the arc, in order, and
+// past none of the others.
+TEST_F(Tex, ArcsRunFromEndToStartThroughTheirQuarterPoints) {
+    const Point left{70, 100}, top{100, 70}, right{130, 100}, low{100, 130};
+    struct Row {
+        const char* what;
+        Point start, end;
+        std::vector<Point> through; // in order, the first and last points included
+        std::vector<Point> never;
+    } rows[] = {
+        {"whole circle", {130, 100}, {130, 100}, {left, top, right, low, left}, {}},
+        {"short arc in the first quarter",
+         {82, 76},
+         {76, 82},
+         {{76, 82}, {82, 76}},
+         {left, top, right, low}},
+        {"ends level: from the end the long way round",
+         {76, 118},
+         {76, 82},
+         {{76, 82}, top, right, low, {76, 118}},
+         {left}},
+        {"ends level: the short way through the leftmost point",
+         {76, 82},
+         {76, 118},
+         {{76, 118}, left, {76, 82}},
+         {top, right, low}},
+        {"all the way round within one quarter",
+         {76, 82},
+         {82, 76},
+         {{82, 76}, top, right, low, left, {76, 82}},
+         {}},
+        {"short arc in the third quarter",
+         {118, 124},
+         {124, 118},
+         {{124, 118}, {118, 124}},
+         {left, top, right, low}},
+    };
+    for (const Row& r : rows) {
+        TexPlotter tex(File("arc.tex"), "-\n");
+        tex.SetExtent({0, 0, 200, 200});
+        tex.BeginPicture(2);
+        tex.Begin();
+        tex.Conic({100, 100}, 50, 0, 50, 45000, r.start, r.end);
+        ASSERT_EQ(tex.Close(), 1);
+        const std::string body = Body(Slurp(File("arc.tex")));
+        std::vector<Point> points;
+        for (std::size_t at = 0; (at = body.find("\\put(", at)) != std::string::npos; ++at) {
+            int x, y;
+            ASSERT_EQ(std::sscanf(body.c_str() + at, "\\put(%d.00,%d.00)", &x, &y), 2);
+            points.push_back({std::int16_t(x), std::int16_t(200 - y)});
+        }
+        EXPECT_EQ(std::count(body.begin(), body.end(), 'M'), 1) << r.what;
+        ASSERT_FALSE(points.empty()) << r.what;
+        EXPECT_EQ(points.front(), r.through.front()) << r.what;
+        EXPECT_EQ(points.back(), r.through.back()) << r.what;
+        auto at = points.begin();
+        for (Point p : r.through) {
+            at = std::find(at, points.end(), p);
+            EXPECT_NE(at, points.end()) << r.what << " " << p.x << "," << p.y;
+        }
+        for (Point p : r.never)
+            EXPECT_EQ(std::find(points.begin(), points.end(), p), points.end())
+                << r.what << " " << p.x << "," << p.y;
+    }
+}
+
+// The small cases of the chord walk: an ellipse, a circle of radius 1, a
+// shape that is no ellipse, and the measuring pass.
+TEST_F(Tex, ConicCornerCases) {
+    struct Row {
+        const char* what;
+        int a, b, c;
+        std::int64_t k;
+        const char* want;
+    } rows[] = {
+        {"an ellipse twice as wide as high", 1, 0, 4, 400,
+         "\\put(80.00,100.00)M\n\\put(82.00,104.00)L\n\\put(88.00,108.00)L\n"
+         "\\put(100.00,110.00)L\n\\put(116.00,106.00)L\n\\put(119.00,102.00)L\n"
+         "\\put(120.00,100.00)L\n\\put(118.00,96.00)L\n\\put(112.00,92.00)L\n"
+         "\\put(100.00,90.00)L\n\\put(84.00,94.00)L\n\\put(81.00,98.00)L\n"
+         "\\put(80.00,100.00)L\n"},
+        {"radius 1: the four quarter points", 50, 0, 50, 50,
+         "\\put(99.00,100.00)M\n\\put(100.00,101.00)L\n\\put(101.00,100.00)L\n"
+         "\\put(100.00,99.00)L\n\\put(99.00,100.00)L\n"},
+        {"no x term", 0, 0, 50, 45000, ""},
+        {"no y term", 50, 0, 0, 45000, ""},
+    };
+    for (const Row& r : rows) {
+        TexPlotter tex(File("conic.tex"), "-\n");
+        tex.SetExtent({0, 0, 200, 200});
+        tex.BeginPicture(2);
+        tex.Begin();
+        tex.Conic({100, 100}, r.a, r.b, r.c, r.k, {100, 100}, {100, 100});
+        ASSERT_EQ(tex.Close(), 1);
+        const std::string body = Body(Slurp(File("conic.tex")));
+        const std::string head = "(200.00,200.00)\n";
+        const std::size_t at = body.find(head);
+        ASSERT_NE(at, std::string::npos) << r.what;
+        std::string want = r.want;
+        if (!want.empty())
+            want = "\\special{em:linewidth 0.025in}\n" + want;
+        EXPECT_EQ(body.substr(at + head.size()), want + "\\end{picture}\n") << r.what;
+    }
+    // Measuring: the whole circle widens the extent, nothing is written.
+    TexPlotter tex(File("measure.tex"), "-\n");
+    tex.Begin();
+    tex.Conic({100, 100}, 50, 0, 50, 45000, {130, 100}, {130, 100});
+    tex.BeginPicture(2);
+    ASSERT_EQ(tex.Close(), 1);
+    EXPECT_EQ(Body(Slurp(File("measure.tex"))),
+              "%------------\n\\setlength{\\unitlength}{1.000pt}\n\\begin{picture}(60.00,"
+              "60.00)\n\\end{picture}\n");
 }
 
 // The chords as first written, the one measure of the faster ones: every
@@ -1421,6 +1653,18 @@ TEST(TexChords, AValuePastThirtyTwoBitsDrawsWithoutOverflow) {
     ConicChords(c, a, 0, cc, k, q.point[0], q.point[1], 0, [&](Point p) { got.push_back(p); });
     ASSERT_FALSE(got.empty());
     EXPECT_EQ(got.back(), q.point[1]);
+}
+
+// A piece with no rows between its ends is one chord to its end, or none.
+TEST(TexChords, APieceOnOneRowEndsAtOnce) {
+    std::vector<Point> got;
+    ConicChords({100, 100}, 50, 0, 50, 45000, {99, 70}, {100, 70}, 0,
+                [&](Point p) { got.push_back(p); });
+    EXPECT_EQ(got, (std::vector<Point>{{100, 70}}));
+    got.clear();
+    ConicChords({100, 100}, 50, 0, 50, 45000, {100, 70}, {100, 70}, 0,
+                [&](Point p) { got.push_back(p); });
+    EXPECT_TRUE(got.empty());
 }
 
 TEST(TexChords, TheSameChordsAsFirstWritten) {
